@@ -1,0 +1,171 @@
+#include "common/data_dir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "common/run_time_error.h"
+#include "common/text_file.h"
+
+namespace {
+
+std::string Display(const std::filesystem::path& path) { return path.filename().string(); }
+
+// Writes all of content to fd; false with errno set on failure.
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(fd, content.data(), content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A temporary name in the directory that no other process uses.
+std::filesystem::path TemporaryPath(const std::filesystem::path& root) {
+  static std::atomic<unsigned> counter{0};
+  return root / (".vell-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+}
+
+// Writes content to a new temporary file, flushed to disk; returns its path.
+std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::string_view shown_name,
+                                     std::string_view content) {
+  const auto temporary = TemporaryPath(root);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);
+  if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    ThrowFileError(std::string(shown_name), error, true);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    ThrowFileError(std::string(shown_name), error, true);
+  }
+  return temporary;
+}
+
+}  // namespace
+
+DataDir::DataDir(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path DataDir::Resolve(std::string_view name) const {
+  const std::string wanted(name);
+  auto exact = root_ / wanted;
+  struct stat info {};
+  if (::lstat(exact.c_str(), &info) == 0) return exact;
+  DIR* dir = ::opendir(root_.c_str());
+  if (dir == nullptr) return exact;
+  std::filesystem::path found = exact;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+      found = root_ / entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+bool DataDir::Exists(std::string_view name) const {
+  if (name.empty()) return false;
+  const int fd = ::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+std::optional<std::string> DataDir::ReadIfExists(std::string_view name) const {
+  const auto path = Resolve(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowFileError(std::string(name), errno, false);
+  }
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ThrowFileError(std::string(name), error, false);
+    }
+    if (got == 0) break;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+std::string DataDir::Read(std::string_view name) const {
+  auto content = ReadIfExists(name);
+  if (!content) ThrowFileError(std::string(name), ENOENT, false);
+  return std::move(*content);
+}
+
+std::vector<std::string> DataDir::ReadLines(std::string_view name) const {
+  return SplitLines(Read(name));
+}
+
+void DataDir::Replace(std::string_view name, std::string_view content) const {
+  const auto target = Resolve(name);
+  const auto temporary = WriteTemporary(root_, name, content);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    ThrowFileError(std::string(name), error, true);
+  }
+}
+
+void DataDir::ReplaceLines(std::string_view name, const std::vector<std::string>& lines) const {
+  Replace(name, JoinLines(lines));
+}
+
+bool DataDir::CreateNew(std::string_view name, std::string_view content) const {
+  const auto target = Resolve(name);
+  const auto temporary = WriteTemporary(root_, name, content);
+  // link() fails when the target exists, so a file made meanwhile is kept.
+  const int linked = ::link(temporary.c_str(), target.c_str());
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  if (linked == 0) return true;
+  if (error == EEXIST) return false;
+  ThrowFileError(std::string(name), error, true);
+}
+
+void DataDir::Remove(std::string_view name) const {
+  if (::unlink(Resolve(name).c_str()) != 0) ThrowFileError(std::string(name), errno, true);
+}
+
+DataDirLock DataDir::Lock() const {
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(Display(root_), errno, false);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    ThrowFileError(Display(root_), error, false);
+  }
+  return DataDirLock(fd);
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileExists(std::string_view name) { return DataDir(".").Exists(name); }

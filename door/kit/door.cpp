@@ -1,0 +1,274 @@
+#include "door/kit/door.h"
+
+#include <algorithm>
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::minutes;
+
+constexpr int kPageLines = 23;
+constexpr int kFilePageLines = 23;
+constexpr std::size_t kLineLimit = 255;
+constexpr std::string_view kMorePrompt = "<More>";
+constexpr std::string_view kFilePrompt = "Continue,Stop,Non-stop ? ";
+constexpr std::string_view kTimeUp = "(*** Time limit exceeded ***)\r\n";
+constexpr std::string_view kHotKeyHelp =
+    "\r\nSysop keys:  Up arrow  caller's time +2 minutes   "
+    "Down arrow  caller's time -2 minutes   Alt-H  this help\r\n";
+
+constexpr unsigned char kEnter = 13;
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kCtrlC = 3;
+constexpr unsigned char kCtrlK = 11;
+constexpr unsigned char kCtrlS = 19;
+
+// The ANSI colour number of a PC colour 0-7: the PC counts blue, green, red
+// as bits 1, 2, 4; ANSI counts red, green, blue.
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Keys that DoorReadLine keeps but echoes as ".".
+bool EchoesAsDot(unsigned char key) {
+  return (key >= 1 && key <= 7) || (key >= 10 && key <= 12) || (key >= 14 && key <= 31) || key >= 127;
+}
+
+}  // namespace
+
+std::string ForegroundSequence(int colour) {
+  colour &= 15;
+  const bool bright = colour >= 8;
+  return std::string("\x1b[") + (bright ? "1;" : "0;") + std::to_string(30 + kAnsiOfPc[colour & 7]) + "m";
+}
+
+std::string BackgroundSequence(int colour) {
+  return "\x1b[" + std::to_string(40 + kAnsiOfPc[colour & 7]) + "m";
+}
+
+Door::Door(Channel& channel, const CallClock& clock, const DataDir& files, DoorSettings settings)
+    : channel_(channel), clock_(clock), files_(files), settings_(settings) {
+  if (settings_.minutes_allowed) deadline_ = clock_.Now() + minutes(*settings_.minutes_allowed);
+}
+
+void Door::DoorClearScreen() {
+  channel_.Send("\f");
+  page_line_ = 1;
+  last_foreground_.reset();
+}
+
+void Door::DoorWrite(std::string_view text) { channel_.Send(text); }
+
+void Door::DoorWriteLine(std::string_view text) {
+  channel_.Send(text);
+  channel_.Send("\r\n");
+  CountLine();
+}
+
+void Door::CountLine() {
+  if (!paging_) return;
+  if (page_line_ < kPageLines) {
+    ++page_line_;
+    return;
+  }
+  channel_.Send(kMorePrompt);
+  WaitKey();
+  channel_.Send(std::string(kMorePrompt.size(), '\b'));
+  page_line_ = 1;
+}
+
+unsigned char Door::DoorReadKey() {
+  const unsigned char key = WaitKey();
+  page_line_ = 1;
+  return key;
+}
+
+std::string Door::DoorReadLine() {
+  page_line_ = 1;
+  if (!stacked_answers_.empty()) {
+    std::string answer = std::move(stacked_answers_.front());
+    stacked_answers_.pop_front();
+    for (const char c : answer) {
+      const auto key = static_cast<unsigned char>(c);
+      channel_.Send(EchoesAsDot(key) ? std::string_view(".") : std::string_view(&c, 1));
+    }
+    channel_.Send("\r\n");
+    return answer;
+  }
+  std::string line;
+  for (;;) {
+    const unsigned char key = WaitKey();
+    if (key == kEnter) break;
+    if (key == kBackspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        channel_.Send("\b \b");
+      }
+      continue;
+    }
+    if (key == 0) continue;
+    const char stored = static_cast<char>(key);
+    if (line.size() < kLineLimit) line += stored;
+    channel_.Send(EchoesAsDot(key) ? std::string_view(".") : std::string_view(&stored, 1));
+  }
+  channel_.Send("\r\n");
+  page_line_ = 1;
+  const auto semicolon = line.find(';');
+  if (semicolon == std::string::npos) return line;
+  std::string rest = line.substr(semicolon + 1);
+  line.resize(semicolon);
+  if (!rest.empty()) {
+    std::size_t start = 0;
+    for (;;) {
+      const auto next = rest.find(';', start);
+      stacked_answers_.push_back(rest.substr(start, next - start));
+      if (next == std::string::npos) break;
+      start = next + 1;
+    }
+  }
+  return line;
+}
+
+void Door::DoorSetForeground(int colour) {
+  if (!settings_.colour) return;
+  colour &= 15;
+  foreground_ = colour;
+  if (last_foreground_ == colour) return;
+  channel_.Send(ForegroundSequence(colour));
+  last_foreground_ = colour;
+}
+
+void Door::DoorSetBackground(int colour) {
+  if (!settings_.colour) return;
+  channel_.Send(BackgroundSequence(colour));
+  last_foreground_.reset();
+}
+
+void Door::DoorShowFile(std::string_view name) {
+  auto content = files_.ReadIfExists(name);
+  if (!content) {
+    DoorWriteLine("File " + std::string(name) + " missing - please inform sysop");
+    return;
+  }
+  const int colour_before = foreground_;
+  paging_ = false;
+  bool prompting = true;
+  int line_ends = 0;
+  std::string_view rest = *content;
+  if (const auto ctrl_z = rest.find('\x1a'); ctrl_z != std::string_view::npos) rest = rest.substr(0, ctrl_z);
+  bool stopped = false;
+  while (!rest.empty() && !stopped) {
+    const auto end = rest.find('\n');
+    const std::size_t take = end == std::string_view::npos ? rest.size() : end + 1;
+    channel_.Send(rest.substr(0, take));
+    rest.remove_prefix(take);
+    if (end == std::string_view::npos) break;
+    ++line_ends;
+    if (const auto key = PollKey()) {
+      if (*key == kCtrlS) {
+        WaitKey();
+      } else if (*key == kCtrlK || *key == kCtrlC) {
+        channel_.Send("\r\n");
+        break;
+      }
+    }
+    if (prompting && line_ends == kFilePageLines) {
+      line_ends = 0;
+      channel_.Send(kFilePrompt);
+      const unsigned char key = WaitKey();
+      channel_.Send(std::string(kFilePrompt.size() + 1, '\b'));
+      channel_.SendLocal("\x1b[K");
+      if (key == 'S' || key == 's') stopped = true;
+      if (key == 'N' || key == 'n') prompting = false;
+    }
+  }
+  paging_ = true;
+  last_foreground_.reset();
+  DoorSetForeground(colour_before);
+}
+
+void Door::LocalClearScreen() { channel_.SendLocal("\f"); }
+
+void Door::LocalWrite(std::string_view text) { channel_.SendLocal(text); }
+
+void Door::LocalWriteLine(std::string_view text) {
+  channel_.SendLocal(text);
+  channel_.SendLocal("\r\n");
+}
+
+void Door::LocalSetForeground(int colour) { channel_.SendLocal(ForegroundSequence(colour)); }
+
+void Door::HideStatusLine() { channel_.HideStatus(); }
+
+void Door::Flush() { channel_.Flush(); }
+
+std::optional<long> Door::MinutesLeft() const {
+  if (!deadline_) return std::nullopt;
+  const auto left = std::chrono::duration_cast<minutes>(*deadline_ - clock_.Now()).count();
+  return std::max(0L, static_cast<long>(left));
+}
+
+void Door::RefreshStatus() {
+  const long shown = MinutesLeft().value_or(-1);
+  if (shown == status_minutes_shown_) return;
+  status_minutes_shown_ = shown;
+  std::string caller = first_name;
+  if (!last_name.empty()) caller += " " + last_name;
+  channel_.ShowStatus(StatusLine{door_name, caller, shown});
+}
+
+void Door::EndForTime() {
+  channel_.Send(kTimeUp);
+  try {
+    channel_.Flush();
+  } catch (const CallEnded&) {
+  }
+  throw CallEnded(CallEnded::Reason::TimeUp);
+}
+
+bool Door::TakeEvent(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key: return true;
+    case InputEvent::Kind::MoreTime:
+      if (deadline_) *deadline_ += minutes(2);
+      break;
+    case InputEvent::Kind::LessTime:
+      if (deadline_) *deadline_ -= minutes(2);
+      break;
+    case InputEvent::Kind::HotKeyHelp: channel_.SendLocal(kHotKeyHelp); break;
+  }
+  status_minutes_shown_ = -2;
+  return false;
+}
+
+std::optional<unsigned char> Door::PollKey() {
+  channel_.Flush();
+  while (const auto event = channel_.Read(milliseconds(0))) {
+    if (TakeEvent(*event)) return event->key;
+  }
+  return std::nullopt;
+}
+
+unsigned char Door::WaitKey() {
+  channel_.Flush();
+  auto idle_end = clock_.Now() + settings_.idle_limit;
+  bool warned = false;
+  for (;;) {
+    RefreshStatus();
+    const auto now = clock_.Now();
+    if ((deadline_ && now >= *deadline_) || now >= idle_end) EndForTime();
+    const auto warn_at = idle_end - minutes(1);
+    if (!warned && now >= warn_at) {
+      channel_.Send("\a");
+      channel_.Flush();
+      warned = true;
+    }
+    auto next = warned ? idle_end : warn_at;
+    if (deadline_) next = std::min(next, *deadline_);
+    next = std::min(next, now + minutes(1));
+    const auto wait = std::max(milliseconds(1), std::chrono::duration_cast<milliseconds>(next - now) + milliseconds(1));
+    const auto event = channel_.Read(wait);
+    if (!event) continue;
+    if (TakeEvent(*event)) return event->key;
+    idle_end = clock_.Now() + settings_.idle_limit;
+    warned = false;
+  }
+}

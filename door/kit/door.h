@@ -1,0 +1,90 @@
+// The nine door operations through which every screen of the door passes:
+// clear, write, write a line (with "<More>" paging), read a key, read an
+// edited line (with ";"-stacked answers), set colours, page a text file.
+// They work over a Channel, keep the caller's time and idle limits, and end
+// the call (CallEnded) when the time is up or the caller is gone.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/data_dir.h"
+#include "door/kit/channel.h"
+
+struct DoorSettings {
+  // ANSI colour for the call; when off the colour operations do nothing.
+  bool colour = true;
+  // The minutes the caller may stay in the door; nullopt for no limit.
+  std::optional<long> minutes_allowed;
+  // A caller who presses no key this long is warned once (a bell), a minute
+  // before, then the call ends.
+  std::chrono::minutes idle_limit{10};
+};
+
+class Door {
+ public:
+  Door(Channel& channel, const CallClock& clock, const DataDir& files, DoorSettings settings);
+
+  // The kit's door name, shown on the local status line.
+  std::string door_name;
+  // The caller's names, upper case, control characters removed.
+  std::string first_name;
+  std::string last_name;
+
+  void DoorClearScreen();
+  void DoorWrite(std::string_view text);
+  void DoorWriteLine(std::string_view text = {});
+  unsigned char DoorReadKey();
+  std::string DoorReadLine();
+  void DoorSetForeground(int colour);
+  void DoorSetBackground(int colour);
+  void DoorShowFile(std::string_view name);
+
+  // The sysop's local screen only (the maintenance pass, local-only colours).
+  void LocalClearScreen();
+  void LocalWrite(std::string_view text);
+  void LocalWriteLine(std::string_view text = {});
+  void LocalSetForeground(int colour);
+  void HideStatusLine();
+
+  // Sends everything buffered.
+  void Flush();
+
+  // Minutes left in the call, rounded down; nullopt for no limit.
+  std::optional<long> MinutesLeft() const;
+
+  Channel& Link() { return channel_; }
+
+ private:
+  // Waits for the next key from the caller or the local keyboard, keeping
+  // the time and idle limits and the sysop's hot keys.
+  unsigned char WaitKey();
+  // A key that is waiting, without waiting for one.
+  std::optional<unsigned char> PollKey();
+  // Handles a sysop event; true when it was a key.
+  bool TakeEvent(const InputEvent& event);
+  void EndForTime();
+  void RefreshStatus();
+  void CountLine();
+
+  Channel& channel_;
+  const CallClock& clock_;
+  const DataDir& files_;
+  DoorSettings settings_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  int page_line_ = 1;
+  // The foreground last sent, while no background or clear came after it.
+  std::optional<int> last_foreground_;
+  int foreground_ = 7;
+  bool paging_ = true;
+  std::deque<std::string> stacked_answers_;
+  long status_minutes_shown_ = -1;
+};
+
+// The ANSI sequence of a PC text colour 0-15 as a foreground.
+std::string ForegroundSequence(int colour);
+// The ANSI sequence of a PC background colour (9-15 act as colour - 8).
+std::string BackgroundSequence(int colour);

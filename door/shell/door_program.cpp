@@ -1,0 +1,7 @@
+#include "door/shell/door_program.h"
+
+int RunDoorProgram(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  return 0;
+}
