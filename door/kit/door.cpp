@@ -181,7 +181,8 @@ void Door::DoorShowFile(std::string_view name) {
     }
   }
   paging_ = true;
-  last_foreground_.reset();
+  // A file with colour codes of its own leaves the caller in another colour.
+  if (content->find('\x1b') != std::string::npos) last_foreground_.reset();
   DoorSetForeground(colour_before);
 }
 

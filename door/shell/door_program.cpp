@@ -1,7 +1,106 @@
 #include "door/shell/door_program.h"
 
+#include <unistd.h>
+
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/run_time_error.h"
+#include "door/kit/door_start.h"
+#include "door/play/clock_dice.h"
+#include "door/shell/main_menu.h"
+#include "door/shell/read_limits.h"
+#include "door/shell/screens.h"
+#include "door/store/maintenance.h"
+#include "door/store/status_scan.h"
+
+namespace {
+
+constexpr const char* kControlFile = "vellgame.ctl";
+constexpr const char* kDoorName = "Backgammon V1.0";
+
+Date SystemDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return Date{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
+              static_cast<std::uint16_t>(local.tm_mday)};
+}
+
+void ShowTitle(Door& door) {
+  door.DoorSetForeground(14);
+  door.DoorSetBackground(1);
+  for (const auto line : kTitleLines) door.DoorWriteLine(line);
+  door.DoorSetBackground(0);
+  door.DoorSetForeground(2);
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+}
+
+// The call from the title screen to the end of the menu or the maintenance pass.
+void RunCall(Door& door, const DataDir& files, DiceSource& dice) {
+  door.door_name = kDoorName;
+  door.DoorClearScreen();
+  ShowTitle(door);
+  Session session{door, files, dice, SystemDate()};
+  const GameLimits limits = ReadLimits(files);
+  session.MaxDays = limits.MaxDays;
+  session.MaxGames = limits.MaxGames;
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  ScanStatus(session);
+  if (session.PlayerName == "SYSTEM MAINT") {
+    MaintainGames(session);
+    return;
+  }
+  door.DoorWrite("Hit Any Key...");
+  door.DoorReadKey();
+  RunMainMenu(session);
+}
+
+}  // namespace
+
 int RunDoorProgram(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const DataDir files(".");
+  std::unique_ptr<KitCall> call;
+  try {
+    call = DoorStart(kControlFile, arguments, files);
+  } catch (const KitStartError& error) {
+    ReportKitStartError(error);
+    return error.ExitCode();
+  } catch (const RunTimeError& error) {
+    std::cerr << error.Report() << std::flush;
+    return error.Number();
+  }
+  Door door(*call->channel, call->clock, files, call->settings);
+  door.first_name = call->first_name;
+  door.last_name = call->last_name;
+  ClockDice dice;
+  try {
+    RunCall(door, files, dice);
+    door.Flush();
+  } catch (const CallEnded& ended) {
+    if (ended.WhyEnded() == CallEnded::Reason::CarrierLost) {
+      door.LocalWriteLine();
+      door.LocalWriteLine("Carrier Dropped, returning to BBS.");
+    }
+  } catch (const RunTimeError& error) {
+    door.LocalWriteLine();
+    door.LocalWrite(error.Report());
+    try {
+      door.Flush();
+    } catch (const CallEnded&) {
+    }
+    std::cerr << error.Report() << std::flush;
+    return error.Number();
+  }
+  try {
+    door.Flush();
+  } catch (const CallEnded&) {
+  }
   return 0;
 }

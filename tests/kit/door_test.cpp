@@ -124,14 +124,14 @@ TEST(DoorShowFile, PromptsEveryTwentyThreeLinesAndStopsOnS) {
   t.door.DoorShowFile("VRules.txt");
   const std::string prompt = "Continue,Stop,Non-stop ? " + std::string(26, '\b');
   const std::string expected = NumberedLines(23) + prompt +
-                               NumberedLines(46).substr(NumberedLines(23).size()) + prompt + kEsc + "[1;37m";
+                               NumberedLines(46).substr(NumberedLines(23).size()) + prompt;
   EXPECT_EQ(t.caller.Take(), expected);
   EXPECT_NE(t.caller.local_only.find(kEsc + "[K"), std::string::npos);
 }
 
 TEST(DoorShowFile, NonStopShowsTheRestWithoutPrompts) {
   TestDoor t;
-  t.dir.WriteBytes("VNstruct.txt", NumberedLines(70) + "last, no line end");
+  t.dir.WriteBytes("VNstruct.txt", kEsc + "[1;31m" + NumberedLines(70) + "last, no line end");
   t.caller.Type("n");
   t.door.DoorShowFile("VNstruct.txt");
   const std::string sent = t.caller.Take();
@@ -147,7 +147,7 @@ TEST(DoorShowFile, CtrlKClosesTheFileAndCtrlSPauses) {
   t.caller.Type("a");
   t.caller.TypeAhead("\x0b");
   t.door.DoorShowFile("VRules.txt");
-  EXPECT_EQ(t.caller.Take(), NumberedLines(2) + "\r\n" + kEsc + "[0;37m");
+  EXPECT_EQ(t.caller.Take(), NumberedLines(2) + "\r\n");
 }
 
 TEST(DoorShowFile, PagingOfWriteLineIsOffDuringTheFile) {

@@ -1,0 +1,20 @@
+// The door's two game limits from the control file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/data_dir.h"
+
+struct GameLimits {
+  std::int16_t MaxDays = 0;
+  std::int16_t MaxGames = 0;
+};
+
+// "MAXDAYS" and "MAXGAMES" lines, keys compared exactly (upper case) after a
+// split at the first blank; the last line wins; a missing key leaves 0.
+GameLimits ParseLimits(const std::vector<std::string>& lines);
+
+// Reads "vellgame.ctl"; a missing file is a run-time error.
+GameLimits ReadLimits(const DataDir& files);

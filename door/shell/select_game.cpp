@@ -1,0 +1,63 @@
+#include "door/shell/select_game.h"
+
+#include <optional>
+
+#include "common/run_time_error.h"
+#include "common/text.h"
+#include "door/play/board_screen.h"
+#include "door/play/turn.h"
+#include "door/store/game_file.h"
+#include "door/store/status_scan.h"
+
+namespace {
+
+// The game, or nullopt when another node removed its file since the check.
+std::optional<GameRecord> LoadGameIfExists(const DataDir& files, int game_number) {
+  try {
+    return LoadGame(files, game_number);
+  } catch (const RunTimeError& error) {
+    if (error.Number() == static_cast<int>(RunTimeCode::FileNotFound)) return std::nullopt;
+    throw;
+  }
+}
+
+}  // namespace
+
+void SelectGame(Session& session) {
+  Door& door = session.door;
+  const DiceFaces faces = BlankDiceFaces();
+  door.DoorWriteLine();
+  door.DoorWrite(" Select which game: ");
+  const std::string answer = door.DoorReadLine();
+  if (answer.empty()) return;
+  // Only digits can name a game: the answer becomes part of a file name.
+  std::optional<GameRecord> loaded;
+  const int game_number = ReadNumber16(answer);
+  if (IsDecimalDigits(answer) && session.files.Exists("Vgame" + answer + ".gam")) {
+    loaded = LoadGameIfExists(session.files, game_number);
+  }
+  if (!loaded) {
+    door.DoorWriteLine();
+    door.DoorWrite(" That game does not exist!");
+    door.DoorReadKey();
+    return;
+  }
+  GameRecord& game = *loaded;
+  DrawBoard(door, game, faces);
+  door.DoorWriteLine();
+  if (session.PlayerName == game.TurnPlayer) {
+    door.DoorSetForeground(5);
+    door.DoorWrite("Do you want to take your turn now? ");
+    const unsigned char key = door.DoorReadKey();
+    if (key == 'Y' || key == 'y') {
+      door.DoorWriteLine("Yes!");
+      TakeTurn(session, game, game_number);
+      ScanStatus(session);
+    } else {
+      door.DoorWriteLine("No");
+    }
+    return;
+  }
+  door.DoorWrite("Hit any key to continue...");
+  door.DoorReadKey();
+}

@@ -1,0 +1,18 @@
+#include "door/shell/text_files.h"
+
+namespace {
+
+void ShowTextFile(Door& door, std::string_view name) {
+  door.DoorClearScreen();
+  door.DoorSetForeground(15);
+  door.DoorShowFile(name);
+  door.DoorWriteLine(" ");
+  door.DoorWriteLine(" ");
+  door.DoorReadKey();
+}
+
+}  // namespace
+
+void ShowInstructions(Door& door) { ShowTextFile(door, "VNstruct.txt"); }
+
+void ShowRules(Door& door) { ShowTextFile(door, "VRules.txt"); }
