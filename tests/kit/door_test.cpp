@@ -147,7 +147,7 @@ TEST(DoorShowFile, CtrlKClosesTheFileAndCtrlSPauses) {
   t.caller.Type("a");
   t.caller.TypeAhead("\x0b");
   t.door.DoorShowFile("VRules.txt");
-  EXPECT_EQ(t.caller.Take(), NumberedLines(2) + "\r\n");
+  EXPECT_EQ(t.caller.Take(), NumberedLines(2) + "\r\n" + kEsc + "[0;37m");
 }
 
 TEST(DoorShowFile, PagingOfWriteLineIsOffDuringTheFile) {
