@@ -1,0 +1,27 @@
+// The board screen: the 18 lines of the board of a game with the two dice
+// beside it, drawn through the door operations.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "door/kit/door.h"
+#include "door/store/game_record.h"
+
+// The pictures of the two dice, rows 1 to 4 (index 0 unused). Row 1 is empty
+// text; rows 2 to 4 are three characters of blanks and pips.
+struct DiceFaces {
+  std::array<std::string, 5> Die1Face;
+  std::array<std::string, 5> Die2Face;
+
+  bool operator==(const DiceFaces&) const = default;
+};
+
+// Both dice as empty squares: row 1 empty, rows 2 to 4 three blanks.
+DiceFaces BlankDiceFaces();
+
+// The face of one die value 1 to 6.
+std::array<std::string, 5> DieFace(int value);
+
+// Clears the screen and draws the game's board with the dice faces.
+void DrawBoard(Door& door, const GameRecord& game, const DiceFaces& faces);

@@ -1,0 +1,12 @@
+// The door's own dice: a fresh generator at every roll, seeded from a
+// high-resolution clock mixed with the system's random device.
+#pragma once
+
+#include <utility>
+
+#include "door/play/dice.h"
+
+class ClockDice final : public DiceSource {
+ public:
+  std::pair<int, int> Throw() override;
+};
