@@ -1,0 +1,67 @@
+#include "door/scores/record_win.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "door/scores/score_file.h"
+
+namespace {
+
+constexpr int kBannerColour = 4;    // red
+constexpr int kSortingColour = 12;  // light red
+
+// CONGRATULATIONS! in block letters, 65 characters a line.
+constexpr std::array<std::string_view, 4> kBanner = {
+    "   ╔═ ╔═╗ ╔═╗ ╔═  ╔══╗ ╔═╗ ═╦═ ╗ ╔ ╗   ╔═╗ ═╦═ ═╦═ ╔═╗ ╔═╗ ╔══  ╗"_cp437,
+    "   ║  ║ ║ ║ ║ ║ ╗ ╠═╦╝ ╠═╣  ║  ║ ║ ║   ╠═╣  ║   ║  ║ ║ ║ ║ ╚═╗  ║"_cp437,
+    "   ║  ║ ║ ║ ║ ║ ║ ║ ║  ║ ║  ║  ║ ║ ║   ║ ║  ║   ║  ║ ║ ║ ║   ║  ║"_cp437,
+    "   ╚═ ╚═╝ ╝ ╚ ╚═╝ ╝ ╚  ╝ ╚  ╝  ╚═╝ ╚═╝ ╝ ╚  ╝  ═╩═ ╚═╝ ╝ ╚ ╚═╝  ═"_cp437,
+};
+
+// Shows that the scores are being sorted and returns the sorted lines.
+std::vector<std::string> SortScoreFile(Door& door, const std::vector<std::string>& lines) {
+  door.DoorWriteLine();
+  door.DoorSetForeground(kSortingColour);
+  door.DoorWrite("Sorting Game Scores.....");
+  return SortScoreLines(lines, kScoreFileName);
+}
+
+}  // namespace
+
+std::int32_t WinPoints(const GameRecord& game, const std::string& player_name, std::int32_t points) {
+  const bool loser_is_o = player_name == game.PlayerX;
+  const int loser_home = loser_is_o ? game.board.HomeO : game.board.HomeX;
+  const int loser_bar = loser_is_o ? game.board.BarO : game.board.BarX;
+  // Only pieces on the bar make a backgammon; pieces left in the winner's
+  // home board do not.
+  const bool backgammon = loser_home == 0 && loser_bar > 0;
+  const bool gammon = loser_home == 0 && loser_bar == 0;
+  if (backgammon) return points * 3;
+  if (gammon) return points * 2;
+  return points;
+}
+
+void ShowWinBanner(Door& door) {
+  door.DoorSetForeground(kBannerColour);
+  for (int i = 0; i < 3; ++i) door.DoorWriteLine();
+  for (const auto line : kBanner) door.DoorWriteLine(line);
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWriteLine("  Just a second while I write you score and sort the score file!");
+}
+
+void RecordWin(Session& session, const GameRecord& game) {
+  Door& door = session.door;
+  door.DoorClearScreen();
+  ShowWinBanner(door);
+  const std::int32_t points = WinPoints(game, session.PlayerName, game.CubeValue * BasePoints);
+  // The update and the sort go to disk as one replace of the file: a stop
+  // anywhere before it leaves the old scores whole.
+  const auto credited = CreditWin(session.files.ReadLines(kScoreFileName), session.PlayerName, points);
+  const auto sorted = SortScoreFile(door, credited.lines);
+  session.files.ReplaceLines(kScoreFileName, sorted);
+  // The score the file now holds for the caller; a new entry is picked up by
+  // the next status scan.
+  if (credited.new_score) session.PlayerScore = *credited.new_score;
+}

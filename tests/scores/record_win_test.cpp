@@ -1,0 +1,163 @@
+#include "door/scores/record_win.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+
+#include "common/cp437.h"
+#include "common/run_time_error.h"
+#include "tests/support/test_door.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+
+// The winner (the caller) against JANE DOE; the loser's borne-off and bar
+// counts decide the kind of win.
+GameRecord WonGame(bool caller_is_x, int cube, int loser_home, int loser_bar) {
+  GameRecord game;
+  game.PlayerX = caller_is_x ? "JOHN SMITH" : "JANE DOE";
+  game.PlayerO = caller_is_x ? "JANE DOE" : "JOHN SMITH";
+  game.CubeValue = static_cast<std::uint8_t>(cube);
+  auto& board = game.board;
+  (caller_is_x ? board.HomeX : board.HomeO) = 15;
+  (caller_is_x ? board.HomeO : board.HomeX) = static_cast<std::uint8_t>(loser_home);
+  (caller_is_x ? board.BarO : board.BarX) = static_cast<std::uint8_t>(loser_bar);
+  // The winner's own bar count never matters.
+  (caller_is_x ? board.BarX : board.BarO) = 1;
+  return game;
+}
+
+struct WinCase {
+  const char* name;
+  bool caller_is_x;
+  int cube;
+  int loser_home;
+  int loser_bar;
+  std::int32_t expected;
+};
+
+class WinPointsByKind : public testing::TestWithParam<WinCase> {};
+
+TEST_P(WinPointsByKind, MultipliesTheCubeByTheKindOfWin) {
+  const auto& c = GetParam();
+  const GameRecord game = WonGame(c.caller_is_x, c.cube, c.loser_home, c.loser_bar);
+  EXPECT_EQ(WinPoints(game, "JOHN SMITH", game.CubeValue * BasePoints), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wins, WinPointsByKind,
+    testing::Values(WinCase{"PlainWin", true, 1, 1, 0, 1}, WinCase{"PlainWinLoserOnTheBar", true, 1, 3, 2, 1},
+                    WinCase{"Gammon", true, 1, 0, 0, 2}, WinCase{"Backgammon", true, 1, 0, 1, 3},
+                    WinCase{"GammonCubeFour", true, 4, 0, 0, 8}, WinCase{"PlainWinCube32", true, 32, 14, 0, 32},
+                    WinCase{"BackgammonCube64", true, 64, 0, 2, 192}, WinCase{"CallerIsOPlainWin", false, 2, 5, 0, 2},
+                    WinCase{"CallerIsOGammon", false, 2, 0, 0, 4}, WinCase{"CallerIsOBackgammon", false, 1, 0, 1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WinPoints, LoserPiecesInTheWinnersHomeBoardMakeOnlyAGammon) {
+  GameRecord game = WonGame(true, 1, 0, 0);
+  game.board.SpikeOwner[20] = kSideO;
+  game.board.SpikeCount[20] = 2;
+  EXPECT_EQ(WinPoints(game, "JOHN SMITH", 1), 2);
+}
+
+class RecordWinTest : public testing::Test {
+ protected:
+  RecordWinTest() { t.session.PlayerName = "JOHN SMITH"; }
+
+  std::set<std::string> FilesInDirectory() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(t.dir.Path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  int RunTimeErrorOfWin(const GameRecord& game) {
+    try {
+      RecordWin(t.session, game);
+    } catch (const RunTimeError& error) {
+      return error.Number();
+    }
+    return 0;
+  }
+
+  TestDoor t;
+};
+
+constexpr std::array<std::string_view, 4> kBanner = {
+    "   ╔═ ╔═╗ ╔═╗ ╔═  ╔══╗ ╔═╗ ═╦═ ╗ ╔ ╗   ╔═╗ ═╦═ ═╦═ ╔═╗ ╔═╗ ╔══  ╗"_cp437,
+    "   ║  ║ ║ ║ ║ ║ ╗ ╠═╦╝ ╠═╣  ║  ║ ║ ║   ╠═╣  ║   ║  ║ ║ ║ ║ ╚═╗  ║"_cp437,
+    "   ║  ║ ║ ║ ║ ║ ║ ║ ║  ║ ║  ║  ║ ║ ║   ║ ║  ║   ║  ║ ║ ║ ║   ║  ║"_cp437,
+    "   ╚═ ╚═╝ ╝ ╚ ╚═╝ ╝ ╚  ╝ ╚  ╝  ╚═╝ ╚═╝ ╝ ╚  ╝  ═╩═ ╚═╝ ╝ ╚ ╚═╝  ═"_cp437,
+};
+
+TEST_F(RecordWinTest, ShowsTheBannerAndTheSortWithoutWaitingForAKey) {
+  t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
+  t.caller.Type("k");
+  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  std::string expected = "\f" + kEsc + "[0;31m" + "\r\n\r\n\r\n";
+  for (const auto line : kBanner) expected += std::string(line) + "\r\n";
+  expected += "\r\n\r\n  Just a second while I write you score and sort the score file!\r\n";
+  expected += "\r\n" + kEsc + "[1;31m" + "Sorting Game Scores.....";
+  EXPECT_EQ(t.caller.Take(), expected);
+  EXPECT_FALSE(t.caller.AllTyped());
+}
+
+TEST_F(RecordWinTest, ANewPlayerIsAppendedBehindEqualScores) {
+  t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100", "BOB", "1", "ZED", "0"});
+  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  EXPECT_EQ(t.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\nBOB\r\n1\r\nJOHN SMITH\r\n1\r\nZED\r\n0\r\n");
+  EXPECT_EQ(t.session.PlayerScore, 0);
+}
+
+TEST_F(RecordWinTest, TheCallerIsCreditedFromTheFileAsItStandsNow) {
+  // Another node credited JOHN SMITH since the last status scan read 30.
+  t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100", "JOHN SMITH", "98"});
+  t.session.PlayerScore = 30;
+  RecordWin(t.session, WonGame(false, 1, 0, 1));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "101", "DRAVENHOLT", "100"}));
+  EXPECT_EQ(t.session.PlayerScore, 101);
+}
+
+TEST_F(RecordWinTest, ATrailingBlankLineIsDroppedByTheRewrite) {
+  t.dir.WriteBytes("Vellgame.sco", "DRAVENHOLT\r\n100\r\n\r\n");
+  RecordWin(t.session, WonGame(true, 64, 0, 1));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "192", "DRAVENHOLT", "100"}));
+}
+
+TEST_F(RecordWinTest, ALeftoverTemporaryCopyBlocksNothingAndIsLeftAlone) {
+  t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
+  t.dir.WriteLines("VellSco.sco", {"OLD", "7"});
+  RecordWin(t.session, WonGame(true, 2, 0, 0));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "4"}));
+  EXPECT_EQ(t.dir.ReadLines("VellSco.sco"), (std::vector<std::string>{"OLD", "7"}));
+  EXPECT_EQ(FilesInDirectory(), (std::set<std::string>{"Vellgame.sco", "VellSco.sco"}));
+}
+
+TEST_F(RecordWinTest, TheFileIsReplacedUnderItsOwnSpelling) {
+  t.dir.WriteLines("VELLGAME.SCO", {"DRAVENHOLT", "100"});
+  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  EXPECT_EQ(FilesInDirectory(), (std::set<std::string>{"VELLGAME.SCO"}));
+  EXPECT_EQ(t.dir.ReadLines("VELLGAME.SCO"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "1"}));
+}
+
+TEST_F(RecordWinTest, AMissingFileIsRunTimeError2AndNoFileIsMade) {
+  EXPECT_EQ(RunTimeErrorOfWin(WonGame(true, 1, 1, 0)), 2);
+  EXPECT_TRUE(FilesInDirectory().empty());
+}
+
+TEST_F(RecordWinTest, AScoreThatIsNoNumberIsRunTimeError106AndTheFileStaysWhole) {
+  const std::string before = "DRAVENHOLT\r\n1OO\r\nJOHN SMITH\r\n5\r\n";
+  t.dir.WriteBytes("Vellgame.sco", before);
+  t.session.PlayerScore = 5;
+  EXPECT_EQ(RunTimeErrorOfWin(WonGame(true, 1, 1, 0)), 106);
+  EXPECT_EQ(t.dir.ReadBytes("Vellgame.sco"), before);
+  EXPECT_EQ(FilesInDirectory(), (std::set<std::string>{"Vellgame.sco"}));
+  EXPECT_EQ(t.session.PlayerScore, 5);
+  EXPECT_TRUE(t.caller.sent.ends_with("Sorting Game Scores....."));
+}
+
+}  // namespace
