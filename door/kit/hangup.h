@@ -1,0 +1,19 @@
+// Hang-up signals: SIGHUP and SIGTERM end the call. Their handler only sets a
+// flag and writes a byte to a pipe, so that a channel waiting in poll() wakes
+// at once and ends the call from the ordinary flow of the program (locks
+// released, the terminal restored). SIGPIPE is ignored: a write to a caller
+// who is gone fails with EPIPE instead.
+#pragma once
+
+// Installs the handlers (once per process; later calls do nothing).
+void WatchForHangup();
+
+// True once SIGHUP or SIGTERM has arrived.
+bool HangupArrived();
+
+// The descriptor to poll for reading: readable once a hang-up has arrived.
+// -1 before WatchForHangup.
+int HangupWakeDescriptor();
+
+// Forgets a hang-up that arrived (a test sends itself several).
+void ForgetHangup();
