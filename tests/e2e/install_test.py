@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The installed tree: `cmake --install` of the build tree into a temporary
+prefix holds both programs, the two texts and both manual pages, the pages
+render cleanly, and the installed door starts.
+
+Env: VELLGAME (<build>/door/vellgame, which gives the build tree), VELL_DATA
+(the shipped texts)."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+VELLGAME = pathlib.Path(os.environ["VELLGAME"])
+BUILD = VELLGAME.parent.parent
+DATA = pathlib.Path(os.environ.get("VELL_DATA", pathlib.Path(__file__).resolve().parents[2] / "data"))
+
+PROGRAMS = ["bin/vellgame", "bin/vellsetup"]
+TEXTS = ["VNstruct.txt", "VRules.txt"]
+PAGES = {"vellgame": "share/man/man6/vellgame.6", "vellsetup": "share/man/man8/vellsetup.8"}
+
+# What a sysop looks up in the door's page: every switch, every drop file and
+# BBS type word the door reads, every run-time error number.
+DOOR_PAGE_TERMS = (
+    ["/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U", "/?"]
+    + ["DOOR.SYS", "DORINFO", "CHAIN.TXT", "DOOR32.SYS", "SFDOORS.DAT", "PCBOARD.SYS",
+       "CALLINFO.BBS", "JUMPER.DAT", "INFO.BBS"]
+    + ["SPITFIRE", "DOORSYS", "PCB12", "PCB14", "RBBS", "QUICK", "WWIV", "WILDCAT",
+       "PHOENIX", "2AM", "DOOR32", "LOCAL", "SYSOP"]
+    + ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VNstruct.txt", "VRules.txt",
+       "vellgame /M", "Runtime error"]
+)
+DOOR_PAGE_ERRORS = ["2", "3", "4", "5", "100", "101", "106"]
+SETUP_PAGE_ITEMS = list("123456789ABCDEFGQX")
+SETUP_PAGE_TERMS = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "DRAVENHOLT", "controlfile"]
+
+# A tag of a list in a rendered page: the key at the page's indent, then the text.
+TAG = r"(?m)^ {{7}}{} +\S"
+
+
+def cmake_command():
+    """The cmake that configured the build tree, else the one on PATH."""
+    cache = BUILD / "CMakeCache.txt"
+    if cache.is_file():
+        for line in cache.read_text(errors="replace").splitlines():
+            if line.startswith("CMAKE_COMMAND:"):
+                return line.split("=", 1)[1]
+    return shutil.which("cmake") or "cmake"
+
+
+def render(page, *extra):
+    """man's output and error output for a page, as a sysop's terminal of 80
+    columns shows it."""
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MANPAGER="cat", PAGER="cat")
+    env.pop("MANOPT", None)
+    result = subprocess.run(["man", "--warnings", *extra, page], env=env, capture_output=True,
+                            timeout=60, stdin=subprocess.DEVNULL)
+    return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+
+
+SCRATCH = None
+PREFIX = None
+
+
+def setUpModule():
+    global SCRATCH, PREFIX
+    SCRATCH = tempfile.TemporaryDirectory(prefix="vell-install-")
+    PREFIX = pathlib.Path(SCRATCH.name) / "usr"
+    install = subprocess.run([cmake_command(), "--install", str(BUILD), "--prefix", str(PREFIX)],
+                             capture_output=True, text=True, timeout=120)
+    if install.returncode != 0:
+        raise AssertionError(f"cmake --install failed:\n{install.stdout}\n{install.stderr}")
+
+
+def tearDownModule():
+    SCRATCH.cleanup()
+
+
+class InstalledTree(unittest.TestCase):
+    def setUp(self):
+        self.prefix = PREFIX
+
+    def test_programs_are_installed_executable(self):
+        for name in PROGRAMS:
+            with self.subTest(name):
+                path = self.prefix / name
+                self.assertTrue(path.is_file(), f"{name} missing")
+                self.assertTrue(os.access(path, os.X_OK), f"{name} not executable")
+
+    def test_texts_are_installed_as_shipped(self):
+        for name in TEXTS:
+            with self.subTest(name):
+                path = self.prefix / "share/vellgame" / name
+                self.assertTrue(path.is_file(), f"share/vellgame/{name} missing")
+                self.assertEqual(path.read_bytes(), (DATA / name).read_bytes())
+
+    def test_pages_are_installed(self):
+        for name, page in PAGES.items():
+            with self.subTest(name):
+                self.assertTrue((self.prefix / page).is_file(), f"{page} missing")
+
+    def test_installed_door_starts(self):
+        # "?" shows the switches and ends with exit code 0 before any file is read.
+        with tempfile.TemporaryDirectory() as empty:
+            result = subprocess.run([str(self.prefix / "bin/vellgame"), "?"], cwd=empty, capture_output=True,
+                                    timeout=30, stdin=subprocess.DEVNULL)
+        self.assertEqual(result.returncode, 0, result.stderr.decode("latin-1"))
+        self.assertIn(b"/M", result.stdout + result.stderr)
+
+
+class ManualPages(unittest.TestCase):
+    """The pages as installed render without a warning, fit 80 columns and
+    tell what a sysop needs."""
+
+    @classmethod
+    def setUpClass(cls):
+        if shutil.which("man") is None:
+            raise unittest.SkipTest("man is not installed: the manual pages' rendering is not checked")
+        cls.prefix = PREFIX
+        cls.rendered = {}
+        for name, page in PAGES.items():
+            cls.rendered[name] = render(str(cls.prefix / page), "-l")
+
+    def test_pages_render_without_warnings_within_80_columns(self):
+        for name, (code, out, err) in self.rendered.items():
+            with self.subTest(name):
+                self.assertEqual(code, 0)
+                self.assertEqual(err, "", f"man -l {name}: {err}")
+                self.assertIn(f"{name} - ", out)
+                wide = [line for line in out.splitlines() if len(line) > 80]
+                self.assertEqual(wide, [], f"{name}: lines wider than 80 columns")
+
+    def test_man_finds_the_installed_pages(self):
+        for section, name in [("6", "vellgame"), ("8", "vellsetup")]:
+            with self.subTest(name):
+                code, out, err = render(name, "-M", str(self.prefix / "share/man"), section)
+                self.assertEqual((code, err), (0, ""))
+                self.assertIn(f"{name.upper()}({section})", out)
+
+    def test_door_page_names_every_switch_file_and_error(self):
+        _, out, _ = self.rendered["vellgame"]
+        for term in DOOR_PAGE_TERMS:
+            with self.subTest(term):
+                self.assertIn(term, out)
+        errors = out.split("DIAGNOSTICS", 1)[-1]
+        for number in DOOR_PAGE_ERRORS:
+            with self.subTest(error=number):
+                self.assertRegex(errors, TAG.format(number))
+
+    def test_setup_page_names_every_menu_item(self):
+        _, out, _ = self.rendered["vellsetup"]
+        items = out.split("MENU ITEMS", 1)[-1]
+        for key in SETUP_PAGE_ITEMS:
+            with self.subTest(item=key):
+                self.assertRegex(items, TAG.format(key))
+        for term in SETUP_PAGE_TERMS:
+            with self.subTest(term):
+                self.assertIn(term, out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
