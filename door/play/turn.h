@@ -3,6 +3,9 @@
 // turn (the hand-over or the win).
 #pragma once
 
+#include <string>
+
+#include "door/kit/door.h"
 #include "door/session.h"
 #include "door/store/game_record.h"
 
@@ -12,3 +15,13 @@
 // changed on another node meanwhile (the caller is told so) or the call ended
 // (nothing is written).
 void TakeTurn(Session& session, GameRecord& game, int game_number);
+
+// The caller's own challenge question; at cube 64 and above only a key.
+void OfferDouble(Door& door, GameRecord& game, const std::string& opponent);
+
+// The end of the turn, under the data-directory lock: when the game file
+// still holds the game as it was loaded (as_loaded), the win is recorded or
+// the turn handed over, and the game saved dated today; true then. When
+// another node has changed or removed the game meanwhile nothing is written,
+// the caller is told so and a key awaited; false then.
+bool EndTurn(Session& session, GameRecord& game, int game_number, const GameRecord& as_loaded);

@@ -1,0 +1,14 @@
+#include "door/play/roll_dice.h"
+
+#include <utility>
+
+DiceRoll RollDice(DiceSource& dice) {
+  auto [die1, die2] = dice.Throw();
+  if (die1 > die2) std::swap(die1, die2);
+  DiceRoll roll;
+  roll.Die1 = die1;
+  roll.Die2 = die2;
+  roll.faces.Die1Face = DieFace(die1);
+  roll.faces.Die2Face = DieFace(die2);
+  return roll;
+}

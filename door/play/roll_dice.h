@@ -1,0 +1,14 @@
+// The roll of one turn: two dice, the smaller first, and their faces.
+#pragma once
+
+#include "door/play/board_screen.h"
+#include "door/play/dice.h"
+
+struct DiceRoll {
+  int Die1 = 1;
+  int Die2 = 1;
+  DiceFaces faces;
+};
+
+// Throws the two dice from the source; Die1 <= Die2.
+DiceRoll RollDice(DiceSource& dice);
