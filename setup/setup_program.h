@@ -1,0 +1,26 @@
+// The setup program's run: find the control file or offer to create it, the
+// menu, and on save the control file and the first data files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/data_dir.h"
+#include "setup/console.h"
+
+// The control file's name: the first argument as typed, else "Vellgame.ctl".
+std::string ControlFileName(int argc, const char* const* argv);
+
+// Creates the score file and the game index with their first contents, each
+// only when no file of its name exists; an existing file is never touched.
+void CreateDataFiles(const DataDir& files);
+
+// One run in the directory files (the current directory for the program).
+// control_name is relative to that directory unless it is absolute. Returns
+// the exit code; a failed file operation throws RunTimeError, a console that
+// goes away ConsoleClosed.
+int RunSetupProgram(Console& console, const DataDir& files, std::string_view control_name);
+
+// The program: the terminal console on standard input and output, the run,
+// the terminal put back and any run-time error reported. Returns the exit code.
+int SetupMain(int argc, const char* const* argv);

@@ -1,0 +1,131 @@
+#include "setup/terminal_console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "setup/ansi.h"
+
+namespace {
+
+// The signal that ends the program, and the pipe that wakes a key wait for it.
+volatile sig_atomic_t g_signal = 0;
+int g_wake_pipe[2] = {-1, -1};
+
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceWaitMs = 50;
+
+extern "C" void OnEndSignal(int number) {
+  g_signal = number;
+  if (g_wake_pipe[1] >= 0) {
+    const int saved_errno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_wake_pipe[1], &byte, 1);
+    errno = saved_errno;
+  }
+}
+
+void Catch(int number, struct sigaction& saved) {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ::sigaction(number, &action, &saved);
+}
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = ::nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
+    : input_fd_(input_fd), output_fd_(output_fd), decoder_(utf8), painter_(utf8) {
+  if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_wake_pipe[0] = g_wake_pipe[1] = -1;
+  }
+  g_signal = 0;
+  Catch(SIGINT, saved_int_);
+  Catch(SIGTERM, saved_term_);
+  Catch(SIGHUP, saved_hup_);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &saved_pipe_);
+
+  termios mode{};
+  if (::isatty(input_fd_) && ::tcgetattr(input_fd_, &mode) == 0) {
+    saved_mode_ = mode;
+    // Keys one by one, unechoed and unmapped; Ctrl-C still ends the program.
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    ::tcsetattr(input_fd_, TCSAFLUSH, &mode);
+  }
+}
+
+TerminalConsole::~TerminalConsole() { Restore(); }
+
+void TerminalConsole::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  Present();
+  Send(std::string(ansi::kResetAttributes) + ansi::kShowCursor + "\r\n");
+  if (saved_mode_) ::tcsetattr(input_fd_, TCSAFLUSH, &*saved_mode_);
+  ::sigaction(SIGINT, &saved_int_, nullptr);
+  ::sigaction(SIGTERM, &saved_term_, nullptr);
+  ::sigaction(SIGHUP, &saved_hup_, nullptr);
+  ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
+}
+
+void TerminalConsole::Present() { Send(painter_.Paint(screen_)); }
+
+void TerminalConsole::Send(const std::string& bytes) const {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = ::write(output_fd_, bytes.data() + sent, bytes.size() - sent);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      // The terminal is gone; there is nobody left to show anything to.
+      return;
+    }
+    sent += static_cast<std::size_t>(written);
+  }
+}
+
+char TerminalConsole::ReadKey() {
+  Present();
+  for (;;) {
+    if (auto key = decoder_.Next()) return *key;
+    WaitAndFeed(decoder_.Pending() ? kSequenceWaitMs : -1);
+  }
+}
+
+void TerminalConsole::WaitAndFeed(int timeout_ms) {
+  if (g_signal != 0) throw ConsoleClosed(128 + g_signal);
+  pollfd waits[2] = {{input_fd_, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+  const int ready = ::poll(waits, g_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+  if (g_signal != 0) throw ConsoleClosed(128 + g_signal);
+  if (ready < 0) {
+    if (errno == EINTR) return;
+    throw ConsoleClosed(1);
+  }
+  if (ready == 0) {
+    decoder_.Timeout();
+    return;
+  }
+  if (waits[0].revents == 0) return;
+  unsigned char bytes[64];
+  const ssize_t got = ::read(input_fd_, bytes, sizeof bytes);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input, or the terminal hung up.
+  if (got <= 0) throw ConsoleClosed(1);
+  for (ssize_t i = 0; i < got; ++i) decoder_.Feed(bytes[i]);
+}

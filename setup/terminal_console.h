@@ -1,0 +1,47 @@
+// The console on the terminal of standard input and output: raw keyboard
+// (no echo, no line editing) while it lives, the screen painted from a
+// ScreenBuffer before every key wait, and the terminal put back to normal at
+// every end, also when SIGINT, SIGTERM or SIGHUP ends the program.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <optional>
+
+#include "setup/console.h"
+#include "setup/key_decoder.h"
+#include "setup/screen_painter.h"
+
+// True when the locale's character set is UTF-8 (the locale is taken from the
+// environment first).
+bool LocaleIsUtf8();
+
+class TerminalConsole final : public ScreenConsole {
+ public:
+  TerminalConsole(int input_fd, int output_fd, bool utf8);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  char ReadKey() override;
+
+  // Paints the screen and leaves the terminal as it was found, with the
+  // screen's content in place, attributes reset and the cursor at the start
+  // of the row below it. Safe to call more than once.
+  void Restore();
+
+ private:
+  void Present();
+  void Send(const std::string& bytes) const;
+  // Waits for input; throws ConsoleClosed on a signal or at the end of input.
+  void WaitAndFeed(int timeout_ms);
+
+  int input_fd_;
+  int output_fd_;
+  KeyDecoder decoder_;
+  ScreenPainter painter_;
+  std::optional<termios> saved_mode_;
+  bool restored_ = false;
+  struct sigaction saved_int_ {}, saved_term_ {}, saved_hup_ {}, saved_pipe_ {};
+};
