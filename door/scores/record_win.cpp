@@ -24,7 +24,7 @@ std::vector<std::string> SortScoreFile(Door& door, const std::vector<std::string
   door.DoorWriteLine();
   door.DoorSetForeground(kSortingColour);
   door.DoorWrite("Sorting Game Scores.....");
-  return SortScoreLines(lines, kScoreFileName);
+  return SortScoreLines(lines, kScoreFile);
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ void RecordWin(Session& session, const GameRecord& game) {
   const std::int32_t points = WinPoints(game, session.PlayerName, game.CubeValue * BasePoints);
   // The update and the sort go to disk as one replace of the file: a stop
   // anywhere before it leaves the old scores whole.
-  const auto credited = CreditWin(session.files.ReadLines(kScoreFileName), session.PlayerName, points);
+  const auto credited = CreditWin(session.files.ReadLines(kScoreFile), session.PlayerName, points);
   const auto sorted = SortScoreFile(door, credited.lines);
-  session.files.ReplaceLines(kScoreFileName, sorted);
+  session.files.ReplaceLines(kScoreFile, sorted);
   // The score the file now holds for the caller; a new entry is picked up by
   // the next status scan.
   if (credited.new_score) session.PlayerScore = *credited.new_score;

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr const char* kScoreFileName = "Vellgame.sco";
+// The score file's name as the door creates and finds it.
+inline constexpr const char* kScoreFile = "Vellgame.sco";
 
 // A name line keeps its first 30 characters; a score line copied as text its
 // first 255.

@@ -68,11 +68,11 @@ void ViewScores(Session& session) {
   ScorePage page;
   door.DoorClearScreen();
   door.DoorSetForeground(kScreenColour);
-  const auto lines = session.files.ReadLines(kScoreFileName);
+  const auto lines = session.files.ReadLines(kScoreFile);
   const std::size_t entries = ScoreEntryCount(lines);
   for (std::size_t i = 0; i < entries; ++i) {
     if (page.Full()) ShowScorePage(door, page);
-    page.Add(ReadScoreEntry(lines, i, kScoreFileName));
+    page.Add(ReadScoreEntry(lines, i, kScoreFile));
   }
   if (page.count > 0) ShowScorePage(door, page);
 }
