@@ -8,6 +8,7 @@ Env: VELLGAME (<build>/door/vellgame, which gives the build tree), VELL_DATA
 
 import os
 import pathlib
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -35,6 +36,11 @@ DOOR_PAGE_TERMS = (
 DOOR_PAGE_ERRORS = ["2", "3", "4", "5", "100", "101", "106"]
 SETUP_PAGE_ITEMS = list("123456789ABCDEFGQX")
 SETUP_PAGE_TERMS = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "DRAVENHOLT", "controlfile"]
+
+# The sixteen lines of a new control file.
+CONTROL_LINES = [b"SYSOPFIRST SysopFirstName", b"SYSOPLAST SysopLastName", b"BBSNAME BBSNameHere", b";MONO",
+                 b"BBSTYPE SPITFIRE", b";ComPort", b";INTERNAL", b"MAXTIME 60", b"QUIET", b"STATUS ON",
+                 b"STATFORE 14", b"STATBACK 1", b";COLOR1", b";43LINE", b"MAXDAYS 30", b"MAXGAMES 0"]
 
 # A tag of a list in a rendered page: the key at the page's indent, then the text.
 TAG = r"(?m)^ {{7}}{} +\S"
@@ -108,6 +114,21 @@ class InstalledTree(unittest.TestCase):
                                     timeout=30, stdin=subprocess.DEVNULL)
         self.assertEqual(result.returncode, 0, result.stderr.decode("latin-1"))
         self.assertIn(b"/M", result.stdout + result.stderr)
+
+    def test_nightly_maintenance_line_runs_as_cron_would(self):
+        # The crontab line of the manual: no terminal, output thrown away, only
+        # the PATH line to find the door.
+        with tempfile.TemporaryDirectory() as data:
+            data = pathlib.Path(data)
+            (data / "Vellgame.ctl").write_bytes(b"".join(line + b"\r\n" for line in CONTROL_LINES))
+            (data / "Vellgame.gam").write_bytes(b"0\r\nend\r\n")
+            (data / "Vellgame.sco").write_bytes(b"DRAVENHOLT\r\n100\r\n")
+            env = {"PATH": f"{self.prefix / 'bin'}:/usr/bin:/bin", "HOME": str(data), "SHELL": "/bin/sh"}
+            line = f"cd {shlex.quote(str(data))} && vellgame /M >/dev/null"
+            result = subprocess.run(["/bin/sh", "-c", line], env=env, capture_output=True, timeout=30,
+                                    stdin=subprocess.DEVNULL, start_new_session=True)
+            self.assertEqual((result.returncode, result.stderr), (0, b""))
+            self.assertEqual((data / "Vellgame.gam").read_bytes(), b"0\r\nend\r\n")
 
 
 class ManualPages(unittest.TestCase):
