@@ -2,6 +2,9 @@
 // the channel. What the door needs of the kit afterwards is in KitCall.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +14,7 @@
 #include "common/data_dir.h"
 #include "door/kit/channel.h"
 #include "door/kit/door.h"
+#include "door/kit/open_channel.h"
 
 struct KitCall {
   std::unique_ptr<Channel> channel;
@@ -49,3 +53,38 @@ std::unique_ptr<KitCall> DoorStart(std::string_view control_file, const std::vec
 
 // Shows a KitStartError as the kit does (bells, the line, the wait).
 void ReportKitStartError(const KitStartError& error);
+
+// The same on the given stream, with the given pause for the wait. The help
+// goes to standard output in ReportKitStartError, everything else to
+// standard error: before the call opens, standard output may be the caller.
+void ReportKitStartError(const KitStartError& error, std::ostream& out,
+                         const std::function<void(std::chrono::milliseconds)>& pause);
+
+// What the start of a call takes from outside its files.
+struct StartEnvironment {
+  // Standard input is a terminal (the sysop's keyboard, or a BBS's
+  // pseudo-terminal).
+  bool input_is_terminal = false;
+  // Shows the prompt on the local terminal and reads one answer; an empty
+  // answer at the end of input.
+  std::function<std::string(std::string_view prompt)> ask_local_name;
+};
+
+// Everything DoorStart decides before it opens the channel.
+struct CallPlan {
+  ChannelRequest channel;
+  DoorSettings settings;
+  std::string first_name;
+  std::string last_name;
+  int node = 1;
+};
+
+// The prompt for the caller's name at a local log-on.
+inline constexpr std::string_view kLocalNamePrompt = "Your name (Enter alone for the sysop): ";
+
+// Reads the command line, the control file and the drop file and decides
+// the call: who the caller is, on which channel, with which colour, time and
+// local screen. Throws KitStartError for a start that ends before the call
+// opens, RunTimeError when the control file cannot be read.
+CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>& arguments, const DataDir& files,
+                  const StartEnvironment& environment);
