@@ -2,15 +2,31 @@
 // its second player), loaded into and saved from a GameRecord.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/data_dir.h"
 #include "door/session.h"
 #include "door/store/game_record.h"
 
+// Player names are kept to their first 30 characters.
+inline constexpr std::size_t kNameLength = 30;
+
 // "Vgame7.gam" for game 7.
 std::string GameFileName(int game_number);
+// "Vgame" + text + ".gam" for a game number as it stands in the index.
+// Only a text of decimal digits can name a game (see IsGameNumberText).
+std::string GameFileName(std::string_view number_text);
+// True when the text can be part of a game file name: decimal digits only,
+// so that no other file and no path outside the data directory is named.
+bool IsGameNumberText(std::string_view number_text);
+
+// A game number as the caller typed it: decimal digits written as the game
+// files write them (no leading zero, no blank, no sign), at most 32767.
+// "05", " 5", "+5", "x" and "" give nullopt.
+std::optional<int> TypedGameNumber(std::string_view answer);
 
 // The record that the file's lines hold (missing lines read as empty text).
 // A number line that does not start with a number throws RunTimeError 106.
@@ -21,3 +37,32 @@ std::vector<std::string> GameLines(const GameRecord& game, const Date& today);
 GameRecord LoadGame(const DataDir& files, int game_number);
 // Replaces the game file whole with the record, dated today.
 void SaveGame(const DataDir& files, int game_number, const GameRecord& game, const Date& today);
+
+// The first five lines of a game file, as the scans read them: the names cut
+// to 30 characters.
+struct GameHead {
+  std::string Finished;
+  std::string LastPlayed;
+  std::string TurnPlayer;
+  std::string PlayerX;
+  std::string PlayerO;
+};
+GameHead ParseGameHead(const std::vector<std::string>& lines);
+// The head of the game file of that number text, or nullopt when the text
+// names no game or the file does not exist.
+std::optional<GameHead> ReadGameHeadIfExists(const DataDir& files, std::string_view number_text);
+
+// The 11 lines of a game that waits for its second player: the starter is X.
+std::vector<std::string> NewGameLines(const std::string& starter, const Date& today);
+// Writes the file of the new game and appends its number to the game index.
+// The caller holds the data-directory lock and has chosen a free number.
+void CreateGame(const DataDir& files, int game_number, const std::string& starter, const Date& today);
+
+// The board at the start of a game: X on 1, 12, 17, 19; O on 24, 13, 8, 6.
+Board StartBoard();
+// The 35 lines of a game just joined: O (the joiner) has the first turn.
+std::vector<std::string> JoinedGameLines(const std::string& player_x, const std::string& joiner, const Date& today);
+// Rewrites the waiting game's file with both players and the start position,
+// keeping its starter. The caller holds the data-directory lock and has
+// checked that the game waits and that the joiner did not start it.
+void SetUpBoard(const DataDir& files, int game_number, const std::string& joiner, const Date& today);

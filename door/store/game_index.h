@@ -2,10 +2,61 @@
 // all games, "end".
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "common/data_dir.h"
+#include "door/kit/door.h"
 #include "door/session.h"
 
 inline constexpr const char* kGameIndexName = "Vellgame.gam";
+inline constexpr const char* kIndexEnd = "end";
+
+using IndexLines = std::vector<std::string>;
+
+// The list lines between line 1 and the first "end" (or the end of the
+// file), as they stand.
+struct ListedGames {
+  std::vector<std::string> numbers;
+  bool has_end = false;
+};
+ListedGames ListGames(const IndexLines& index);
+
+// Line 1 read as a number (32 bits); a line that does not start with a
+// number throws RunTimeError 106.
+std::int32_t GamesFinishedOf(const IndexLines& index);
+
+// The lowest number from 1 upwards that no list line holds.
+int LowestFreeGameNumber(const IndexLines& index);
+
+// The index with the number appended to the list (line 1 and the list
+// copied unchanged up to "end"; anything after it dropped).
+IndexLines IndexWithGame(const IndexLines& index, int game_number);
+// The index with every list line whose value is the number left out.
+IndexLines IndexWithoutGame(const IndexLines& index, int game_number);
+// The index sorted ascending: line 1 as a number, then the list up to the
+// first line that reads as 0 (it and all after it are dropped), bubble
+// sorted so that equal numbers keep their order, then "end".
+IndexLines SortedIndex(const IndexLines& index);
+// The index with 1 added to line 1 as a signed 16-bit number (32767 + 1
+// gives -32768; text that is no number counts as 0); every other line kept.
+IndexLines IndexWithFinishedGame(const IndexLines& index);
+
+// The lines "" and "Sorting Game Database....." in light red.
+void ShowSortingMessage(Door& door);
+
+// Sorts the index file. The caller holds the data-directory lock.
+void SortIndexFile(const DataDir& files);
+// Shows the sorting message and sorts the index file under the lock.
+void SortGameIndex(Session& session);
+
+// Erases the game's file and rewrites the index without its number, sorted.
+// A missing game file is run-time error 2, before the index is touched. The
+// caller holds the data-directory lock.
+void RemoveGameFiles(const DataDir& files, int game_number);
+// RemoveGameFiles under the lock, then the sorting message and ScanStatus.
+void RemoveGame(Session& session, int game_number);
 
 // Adds 1 to the count of finished games (wrapping as a signed 16-bit number).
 // The caller holds the data-directory lock.

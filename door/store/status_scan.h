@@ -2,11 +2,48 @@
 // count and the lists of games the main menu shows.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/data_dir.h"
 #include "door/session.h"
+#include "door/store/game_file.h"
+
+inline constexpr const char* kScoreFileName = "Vellgame.sco";
+// The status lists and the kill list are texts of at most 255 characters.
+inline constexpr std::size_t kListLength = 255;
 
 // The player name of the kit's first and last name: "FIRST LAST", or "FIRST"
 // when the last name is empty, cut to 30 characters.
 std::string MakePlayerName(const std::string& first_name, const std::string& last_name);
 
-// Sets session.PlayerName, session.PlayerScore and session.status.
+// One listed game: its number as the index line holds it, and its head.
+struct ListedGame {
+  std::string number;
+  GameHead head;
+};
+
+// The index with the head of every listed game.
+struct GameScan {
+  std::int32_t GamesFinishedTotal = 0;
+  std::vector<ListedGame> games;
+};
+
+// Reads the index and the head of every game it lists up to "end". A missing
+// index or listed game file is run-time error 2 (an index without "end"
+// names the game file of an empty number, which does not exist); a line 1
+// that is not a number is run-time error 106. Call it under the lock so that
+// the files agree with each other.
+GameScan ScanGames(const DataDir& files);
+
+// The summary of a scan for the player.
+StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);
+
+// The player's score in the score file's lines (name line, score line, ...):
+// the last pair with the name wins; 0 when there is none.
+std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name);
+
+// Sets session.PlayerName, session.PlayerScore and session.status. Takes the
+// data-directory lock while it reads, so it is never called while holding it.
 void ScanStatus(Session& session);

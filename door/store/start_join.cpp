@@ -1,0 +1,181 @@
+#include "door/store/start_join.h"
+
+#include <optional>
+#include <string>
+
+#include "door/store/game_file.h"
+#include "door/store/game_index.h"
+#include "door/store/status_scan.h"
+
+namespace {
+
+constexpr unsigned char kEnter = 13;
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+
+// The number of listed games in which the player is X or O.
+int GamesOf(const GameScan& scan, const std::string& player_name) {
+  int count = 0;
+  for (const auto& game : scan.games) {
+    if (game.head.PlayerX == player_name || game.head.PlayerO == player_name) ++count;
+  }
+  return count;
+}
+
+void RefuseOverLimit(Door& door, int max_games, int count) {
+  door.DoorClearScreen();
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.LocalSetForeground(kWhite);
+  door.DoorWriteLine("               Sorry but the SysOp has determined that " + std::to_string(max_games));
+  door.DoorWriteLine("               games is the most that on individual can play.");
+  door.DoorWriteLine("               You are currently in " + std::to_string(count) + " games.");
+  door.DoorReadKey();
+}
+
+// Asks before a new game is started; true for yes.
+bool ConfirmNewGame(Door& door) {
+  door.DoorClearScreen();
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorSetForeground(kYellow);
+  door.DoorWriteLine("Before Starting A New Game.  Please Make Sure That There Are No Games");
+  door.DoorWrite("Waiting For Players!  Do You Still Want To Continue (y/N) ");
+  const unsigned char key = door.DoorReadKey();
+  if (key == 'N' || key == 'n' || key == kEnter) {
+    door.DoorWriteLine("No!");
+    return false;
+  }
+  door.DoorWriteLine("Yes!");
+  return true;
+}
+
+// Chooses the number and writes the new game and its index entry in one
+// locked section; nullopt when every number is taken.
+std::optional<int> AddNewGame(Session& session) {
+  const auto lock = session.files.Lock();
+  const int number = LowestFreeGameNumber(session.files.ReadLines(kGameIndexName));
+  if (number > MaxGameNumber) return std::nullopt;
+  CreateGame(session.files, number, session.PlayerName, session.Today);
+  SortIndexFile(session.files);
+  return number;
+}
+
+// A game that the player can join: waiting for its second player and not
+// started by the player.
+bool CanJoin(const GameHead& head, const std::string& player_name) {
+  return head.PlayerX != player_name && head.PlayerO.empty();
+}
+
+// The games the player can join, each after a blank.
+std::string JoinableList(const GameScan& scan, const std::string& player_name) {
+  std::string list;
+  for (const auto& game : scan.games) {
+    if (CanJoin(game.head, player_name)) list += " " + game.number;
+  }
+  return list;
+}
+
+void RefuseJoin(Door& door) {
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWriteLine(" Sorry but you can't join that game!");
+  door.DoorReadKey();
+}
+
+// Joins the game when, under the lock, it still waits with the starter the
+// caller was shown; false when another node changed it meanwhile.
+bool JoinUnderLock(Session& session, int game_number, const std::string& starter) {
+  const auto lock = session.files.Lock();
+  const auto head = ReadGameHeadIfExists(session.files, std::to_string(game_number));
+  if (!head || !CanJoin(*head, session.PlayerName) || head->PlayerX != starter) return false;
+  SetUpBoard(session.files, game_number, session.PlayerName, session.Today);
+  return true;
+}
+
+}  // namespace
+
+void StartNewGame(Session& session) {
+  Door& door = session.door;
+  int count = 0;
+  {
+    const auto lock = session.files.Lock();
+    count = GamesOf(ScanGames(session.files), session.PlayerName);
+  }
+  if (session.MaxGames > 0 && count >= session.MaxGames) {
+    RefuseOverLimit(door, session.MaxGames, count);
+    return;
+  }
+  if (!ConfirmNewGame(door)) return;
+  if (!AddNewGame(session)) {
+    door.DoorWriteLine();
+    door.DoorWriteLine();
+    door.DoorWriteLine("  Sorry but the maximum amount of games is being played!");
+    door.DoorReadKey();
+    return;
+  }
+  ShowSortingMessage(door);
+  ScanStatus(session);
+}
+
+void JoinGame(Session& session) {
+  Door& door = session.door;
+  door.DoorClearScreen();
+  door.DoorSetForeground(kYellow);
+  door.DoorWriteLine("Standby while I scan the database for empty games....");
+  std::string list;
+  {
+    const auto lock = session.files.Lock();
+    list = JoinableList(ScanGames(session.files), session.PlayerName);
+  }
+  door.DoorSetForeground(kYellow);
+  door.DoorWriteLine("You can only join games that you have not started and have a");
+  door.DoorWriteLine("slot open.");
+  door.DoorSetForeground(kLightGreen);
+  door.DoorWrite("Games you can join: ");
+  door.DoorSetForeground(kLightCyan);
+  door.DoorWriteLine(list);
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWrite("Game to join: ");
+  const std::string answer = door.DoorReadLine();
+  if (answer.empty()) return;
+
+  const auto game_number = TypedGameNumber(answer);
+  const auto head = game_number ? ReadGameHeadIfExists(session.files, answer) : std::nullopt;
+  if (!head) {
+    door.DoorWriteLine("   Sorry but that game does not exist!");
+    door.DoorReadKey();
+    return;
+  }
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  if (!CanJoin(*head, session.PlayerName)) {
+    RefuseJoin(door);
+    return;
+  }
+  door.DoorWrite("Your opponent will be ");
+  door.DoorSetForeground(kWhite);
+  door.DoorWriteLine(head->PlayerX);
+  door.DoorSetForeground(kLightGreen);
+  door.DoorWriteLine();
+  door.DoorWrite("Do you still want to join this game? y/N");
+  const unsigned char key = door.DoorReadKey();
+  if (key == 'n' || key == 'N') {
+    door.DoorWriteLine(" No!");
+    return;
+  }
+  door.DoorWriteLine(" Yes!");
+  if (!JoinUnderLock(session, *game_number, head->PlayerX)) {
+    RefuseJoin(door);
+    return;
+  }
+  ScanStatus(session);
+  door.DoorWriteLine();
+  door.DoorWriteLine();
+  door.DoorWriteLine("Game is initialized and ready to play!");
+  door.DoorReadKey();
+}

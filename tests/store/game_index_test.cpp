@@ -1,0 +1,168 @@
+#include "door/store/game_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/store/run_time.h"
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct IndexCase {
+  const char* name;
+  Lines before;
+  Lines after;
+};
+
+TEST(SortedIndex, SortsTheListAscending) {
+  const IndexCase cases[] = {
+      {"two numbers", {"0", "3", "1", "end"}, {"0", "1", "3", "end"}},
+      {"no games", {"5", "end"}, {"5", "end"}},
+      {"equal numbers kept", {"0", "3", "1", "3", "end"}, {"0", "1", "3", "3", "end"}},
+      {"a non-number ends the list", {"2", "5", "x", "1", "end"}, {"2", "5", "end"}},
+      {"a zero ends the list", {"2", "4", "0", "1", "end"}, {"2", "4", "end"}},
+      {"first line written as its number", {" 7", "2", "1", "end"}, {"7", "1", "2", "end"}},
+      {"lines after end dropped", {"1", "9", "2", "end", "4"}, {"1", "2", "9", "end"}},
+      {"a list without end", {"0", "2", "1"}, {"0", "1", "2", "end"}},
+      {"reverse order", {"0", "9", "8", "7", "6", "end"}, {"0", "6", "7", "8", "9", "end"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SortedIndex(c.before), c.after) << c.name;
+}
+
+TEST(SortedIndex, AFirstLineThatIsNoNumberIsRunTimeError106) {
+  EXPECT_EQ(RunTimeNumber([] { SortedIndex({"x", "1", "end"}); }), 106);
+}
+
+TEST(IndexWithGame, AppendsBeforeEnd) {
+  const struct {
+    const char* name;
+    Lines before;
+    int number;
+    Lines after;
+  } cases[] = {
+      {"unsorted kept", {"2", "1", "3", "end"}, 4, {"2", "1", "3", "4", "end"}},
+      {"first game", {"0", "end"}, 1, {"0", "1", "end"}},
+      {"lines copied as text", {" 7", "x", "end"}, 2, {" 7", "x", "2", "end"}},
+      {"lines after end dropped", {"0", "1", "end", "junk"}, 2, {"0", "1", "2", "end"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IndexWithGame(c.before, c.number), c.after) << c.name;
+}
+
+TEST(IndexWithoutGame, DropsEveryLineOfTheNumber) {
+  const struct {
+    const char* name;
+    Lines before;
+    int number;
+    Lines after;
+  } cases[] = {
+      {"one of three", {"0", "1", "3", "5", "end"}, 3, {"0", "1", "5", "end"}},
+      {"listed twice", {"0", "3", "1", "3", "end"}, 3, {"0", "1", "end"}},
+      {"not listed", {"4", "1", "end"}, 7, {"4", "1", "end"}},
+      {"first line kept as text", {" 4", "7", "end"}, 7, {" 4", "end"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IndexWithoutGame(c.before, c.number), c.after) << c.name;
+}
+
+TEST(IndexWithFinishedGame, AddsOneAsASigned16BitNumber) {
+  const IndexCase cases[] = {
+      {"plain", {"7", "1", "2", "end"}, {"8", "1", "2", "end"}},
+      {"wraps", {"32767", "end"}, {"-32768", "end"}},
+      {"no number counts as 0", {"x", "end"}, {"1", "end"}},
+      {"everything after kept", {"7", "1", "end", "junk"}, {"8", "1", "end", "junk"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IndexWithFinishedGame(c.before), c.after) << c.name;
+}
+
+TEST(LowestFreeGameNumber, IsTheLowestNumberNotListed) {
+  Lines all = {"0"};
+  for (int n = 1; n <= 99; ++n) all.push_back(std::to_string(n));
+  all.push_back("end");
+  const struct {
+    const char* name;
+    Lines index;
+    int number;
+  } cases[] = {
+      {"empty", {"0", "end"}, 1},
+      {"gap", {"0", "1", "2", "4", "end"}, 3},
+      {"unsorted", {"0", "2", "1", "end"}, 3},
+      {"after end ignored", {"0", "1", "end", "2"}, 2},
+      {"all 99 taken", all, 100},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LowestFreeGameNumber(c.index), c.number) << c.name;
+}
+
+TEST(ListGames, StopsAtEndOrAtTheEndOfTheFile) {
+  const auto ended = ListGames({"0", "3", "1", "end", "4"});
+  EXPECT_EQ(ended.numbers, (Lines{"3", "1"}));
+  EXPECT_TRUE(ended.has_end);
+  const auto open = ListGames({"0", "3"});
+  EXPECT_EQ(open.numbers, (Lines{"3"}));
+  EXPECT_FALSE(open.has_end);
+}
+
+// The temporary names of older versions of the door, which a crash may have
+// left: they must block nothing.
+void LeaveOldTemporaries(const TempDir& dir) {
+  for (const char* name : {"Velltemp.gam", "Vellgam.gam", "VMaint.gam"}) dir.WriteLines(name, {"junk"});
+}
+
+TEST_F(StoreTest, SortGameIndexShowsItsMessageAndRewritesTheFile) {
+  LeaveOldTemporaries(t.dir);
+  Index({"0", "3", "1", "end"});
+  SortGameIndex(t.session);
+  EXPECT_EQ(t.caller.Take(), "\r\n" + Fg(12) + "Sorting Game Database.....\r\n");
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
+}
+
+TEST_F(StoreTest, RemoveGameErasesTheFileAndItsNumberThenScans) {
+  LeaveOldTemporaries(t.dir);
+  Scores({});
+  Index({"0", "7", "3", "1", "end"});
+  Game(1, WaitingGame("BOB"));
+  Game(3, WaitingGame("BOB"));
+  Game(7, WaitingGame("JOHN SMITH"));
+  RemoveGame(t.session, 7);
+  EXPECT_FALSE(HasGame(7));
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
+  EXPECT_EQ(t.caller.Take(), "\r\n" + Fg(12) + "Sorting Game Database.....\r\n");
+  EXPECT_EQ(t.session.status.NeedPlayersList, "  1 3");
+}
+
+TEST_F(StoreTest, RemovingAGameWithoutItsFileIsRunTimeError2AndKeepsTheIndex) {
+  Index({"0", "1", "3", "end"});
+  EXPECT_EQ(RunTimeNumber([&] { RemoveGameFiles(t.files, 3); }), 2);
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
+}
+
+TEST_F(StoreTest, CountFinishedGameRewritesLineOne) {
+  LeaveOldTemporaries(t.dir);
+  Index({"7", "1", "2", "end"});
+  CountFinishedGame(t.files);
+  EXPECT_EQ(IndexNow(), (Lines{"8", "1", "2", "end"}));
+}
+
+TEST_F(StoreTest, AMissingIndexIsRunTimeError2) {
+  EXPECT_EQ(RunTimeNumber([&] { CountFinishedGame(t.files); }), 2);
+  EXPECT_EQ(RunTimeNumber([&] { SortIndexFile(t.files); }), 2);
+}
+
+TEST_F(StoreTest, RewritesLeaveNoOtherFileBehind) {
+  Index({"7", "2", "1", "end"});
+  Game(1, WaitingGame("BOB"));
+  Game(2, WaitingGame("BOB"));
+  SortIndexFile(t.files);
+  CountFinishedGame(t.files);
+  RemoveGameFiles(t.files, 2);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(t.dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Lines{"Vellgame.gam", "Vgame1.gam"}));
+  EXPECT_EQ(IndexNow(), (Lines{"8", "1", "end"}));
+}
+
+}  // namespace

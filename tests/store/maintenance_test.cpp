@@ -1,0 +1,135 @@
+#include "door/store/maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include "door/shell/screens.h"
+#include "tests/store/run_time.h"
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(DaysSince, CountsThirtyDayMonthsAndOddYears) {
+  const struct {
+    const char* name;
+    const char* date;
+    Date today;
+    int age;
+  } cases[] = {
+      {"same day", "9/14/1992", {1992, 9, 14}, 0},
+      {"29 days", "9/14/1992", {1992, 10, 13}, 29},
+      {"30 days", "9/14/1992", {1992, 10, 14}, 30},
+      {"31st to 1st", "1/31/1993", {1993, 2, 1}, 0},
+      {"30th to 1st", "1/30/1993", {1993, 2, 1}, 1},
+      {"February end", "2/28/1993", {1993, 3, 1}, 3},
+      {"into an odd year", "12/31/1992", {1993, 1, 1}, 6},
+      {"into an even year", "12/31/1993", {1994, 1, 1}, 4},
+      {"a year from an even year", "9/14/1992", {1993, 9, 14}, 366},
+      {"a year from an odd year", "9/14/1993", {1994, 9, 14}, 364},
+      {"a date after today", "2/1/1993", {1993, 1, 31}, 0},
+      {"a month ahead", "10/14/1992", {1992, 9, 14}, -30},
+      {"no year", "9/14", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365)},
+      {"words", "x/y/z", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
+      {"empty", "", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
+      {"empty in an odd year", "", {1993, 1, 1}, static_cast<std::int16_t>(1993 * 365 + 32)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DaysSince(c.date, c.today), c.age) << c.name;
+}
+
+class MaintenanceTest : public StoreTest {
+ protected:
+  MaintenanceTest() { t.session.MaxDays = 30; }
+
+  void RunOn(Date today) {
+    t.session.Today = today;
+    MaintainGames(t.session);
+  }
+};
+
+TEST_F(MaintenanceTest, AGameIsDeletedOnceItIsMaxDaysOld) {
+  for (const auto& [today, survives] : {std::pair{Date{1992, 10, 13}, true}, std::pair{Date{1992, 10, 14}, false}}) {
+    Index({"3", "4", "end"});
+    Game(4, WaitingGame("BOB", "9/14/1992"));
+    RunOn(today);
+    EXPECT_EQ(HasGame(4), survives) << today.day;
+    const Lines expected = survives ? Lines{"3", "4", "end"} : Lines{"3", "end"};
+    EXPECT_EQ(IndexNow(), expected) << today.day;
+  }
+}
+
+TEST_F(MaintenanceTest, SurvivorsKeepTheirOrderAndTheTotalIsKept) {
+  Index({" 12", "9", "2", "5", "1", "end"});
+  Game(9, PlayingGame("ANN LEE", "BOB", "BOB", "10/1/1992"));
+  Game(2, FinishedGame("ANN LEE", "BOB", "1/1/1992"));
+  Game(5, WaitingGame("BOB", "8/1/1992"));
+  Game(1, WaitingGame("BOB", "10/10/1992"));
+  RunOn(Date{1992, 10, 20});
+  EXPECT_EQ(IndexNow(), (Lines{"12", "9", "1", "end"}));
+  EXPECT_FALSE(HasGame(2));
+  EXPECT_FALSE(HasGame(5));
+  EXPECT_TRUE(HasGame(9));
+  EXPECT_TRUE(HasGame(1));
+}
+
+TEST_F(MaintenanceTest, MaxDays0DeletesEveryGameButThoseDatedLater) {
+  t.session.MaxDays = 0;
+  Index({"0", "1", "2", "3", "end"});
+  Game(1, WaitingGame("BOB", "9/14/1992"));
+  Game(2, WaitingGame("BOB", "10/14/1992"));
+  Game(3, WaitingGame("BOB", "9/15/1992"));
+  RunOn(Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "2", "3", "end"}));
+  EXPECT_FALSE(HasGame(1));
+}
+
+TEST_F(MaintenanceTest, AListedGameWithoutItsFileIsDroppedAndThePassGoesOn) {
+  Index({"0", "1", "6", "2", "x", "end"});
+  Game(1, WaitingGame("BOB", "9/1/1992"));
+  Game(2, WaitingGame("BOB", "1/1/1990"));
+  RunOn(Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "end"}));
+  EXPECT_FALSE(HasGame(2));
+}
+
+TEST_F(MaintenanceTest, AnIndexWithoutEndGetsItBack) {
+  Index({"0", "1"});
+  Game(1, WaitingGame("BOB", "9/1/1992"));
+  RunOn(Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "end"}));
+}
+
+TEST_F(MaintenanceTest, AnEmptyIndexIsRewrittenUnchangedAndOldTemporariesBlockNothing) {
+  t.dir.WriteLines("VMaint.gam", {"junk"});
+  Index({"7", "end"});
+  RunOn(Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"7", "end"}));
+}
+
+TEST_F(MaintenanceTest, AGameListedTwiceIsErasedOnce) {
+  Index({"0", "3", "3", "end"});
+  Game(3, WaitingGame("BOB", "1/1/1990"));
+  RunOn(Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "end"}));
+  EXPECT_FALSE(HasGame(3));
+}
+
+TEST_F(MaintenanceTest, ShowsItsScreenOnTheLocalScreenOnly) {
+  Index({"0", "end"});
+  RunOn(Date{1992, 9, 14});
+  std::string expected = "\f" + Fg(14);
+  for (const auto line : kHeadingLines) expected += std::string(line) + "\r\n";
+  expected += "\r\n\r\n" + Fg(15) + "                       Performing Game Maintenance\r\n";
+  EXPECT_EQ(t.caller.local_only, expected);
+  EXPECT_EQ(t.caller.sent, "");
+  EXPECT_TRUE(t.caller.status_hidden);
+}
+
+TEST_F(MaintenanceTest, MissingIndexOrBadTotalEndWithARunTimeError) {
+  EXPECT_EQ(RunTimeNumber([&] { RunOn(Date{1992, 9, 14}); }), 2);
+  Index({"many", "end"});
+  EXPECT_EQ(RunTimeNumber([&] { RunOn(Date{1992, 9, 14}); }), 106);
+  EXPECT_EQ(IndexNow(), (Lines{"many", "end"}));
+}
+
+}  // namespace
