@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "common/run_time_error.h"
-#include "common/text.h"
 #include "door/play/board_screen.h"
 #include "door/play/turn.h"
 #include "door/store/game_file.h"
@@ -30,12 +29,11 @@ void SelectGame(Session& session) {
   door.DoorWrite(" Select which game: ");
   const std::string answer = door.DoorReadLine();
   if (answer.empty()) return;
-  // Only digits can name a game: the answer becomes part of a file name.
+  // The answer becomes part of a file name: only a game number written as
+  // the game files write it can name one.
+  const std::optional<int> game_number = TypedGameNumber(answer);
   std::optional<GameRecord> loaded;
-  const int game_number = ReadNumber16(answer);
-  if (IsDecimalDigits(answer) && session.files.Exists("Vgame" + answer + ".gam")) {
-    loaded = LoadGameIfExists(session.files, game_number);
-  }
+  if (game_number) loaded = LoadGameIfExists(session.files, *game_number);
   if (!loaded) {
     door.DoorWriteLine();
     door.DoorWrite(" That game does not exist!");
@@ -51,7 +49,7 @@ void SelectGame(Session& session) {
     const unsigned char key = door.DoorReadKey();
     if (key == 'Y' || key == 'y') {
       door.DoorWriteLine("Yes!");
-      TakeTurn(session, game, game_number);
+      TakeTurn(session, game, *game_number);
       ScanStatus(session);
     } else {
       door.DoorWriteLine("No");

@@ -1,0 +1,193 @@
+"""A remote caller on standard input/output pipes, as a BBS runs a stdio
+door: the title screen and the menu as exact bytes, the menu keys, hang-ups,
+bad files, and the cost of the start-up."""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from door_call import (CONTROL_LINES, DoorCall, crlf, make_data_dir, snapshot,  # noqa: E402
+                       write_door_sys)
+
+ESC = "\x1b"
+
+
+def fg(code):
+    return ESC + "[" + code + "m"
+
+
+TITLE = [
+    "██▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀██",
+    "█                              Hollerwick BBS                                 █",
+    "█                      ╔═╗ ╔═╗╔═╖ ╓ ╔═ ╔═╗╔╦╗╔╦╗╔═╗╔╗╖                        █",
+    "█                      ║ ║ ║ ║║ ║ ║ ║  ║ ║║║║║║║║ ║║║║                        █",
+    "█                      ╠═╩╗╠═╣║ ╠═╩╗║ ╗╠═╣║║║║║║║ ║║║║                        █",
+    "█                      ║  ║║ ║║ ║  ║║ ║║ ║║║║║║║║ ║║║║                        █",
+    "█                      ╚══╝╜ ╜╚═╜  ╚╚═╝╜ ╜╜ ╜╜ ╜╚═╝╜╚╝                        █",
+    "██▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄██",
+]
+
+HEADING = [
+    "                              Hollerwick BBS",
+    "                  ╖─╖         ╥",
+    "                  ║─╢ ╓─╖ ╓── ║/ ╓─╥ ╓─╖ ╥╥╥ ╥╥╥ ╓─╖ ╖─╖",
+    "                  ╜─╜ ╙─╙ ╙── ╨└ ╙─╢ ╙─╙ ╜ ╜ ╜ ╜ ╙─╜ ╜ ╜",
+    "                                  ─╜",
+]
+
+
+def title_screen():
+    text = "\f" + fg("1;33") + ESC + "[44m" + "".join(line + "\r\n" for line in TITLE)
+    text += ESC + "[40m" + fg("0;32") + "\r\n" * 5 + "Hit Any Key..."
+    return text.encode("cp437")
+
+
+def menu_screen(total, finished, active, waiting, mine, turn, score):
+    def row(label, value):
+        return fg("1;32") + label + fg("1;36") + value + "\r\n"
+    text = "\f" + fg("1;33") + "".join(line + "\r\n" for line in HEADING) + fg("1;37") + "\r\n"
+    text += row("Total Games Finished:        ", str(total))
+    text += row("Finished Games:              ", finished)
+    text += row("Active Games:              ", active)
+    text += row("Games Needing More Players:", waiting)
+    text += row("You Are In Games:          ", mine)
+    text += row("It Is Your Turn In:        ", turn)
+    text += row("Your Score is:               ", str(score))
+    text += " \r\n" + fg("1;34")
+    text += ("     1...Select A Game                   5...See Instructions\r\n"
+             "     2...Start A New Game                6...BackGammon Rules\r\n"
+             "     3...Kill A Game                     7...View Scores\r\n"
+             "     4...Join A Game                     8...Quit Back To BBS\r\n")
+    text += " \r\n" + fg("1;35") + "Command: "
+    return text.encode("cp437")
+
+
+def game_file(finished, turn, x, o, board=True):
+    lines = [finished, "9/14/1992", turn, x, o, "1", "False", "0", "0", "0", "0"]
+    if board:
+        lines += ["1.2", "0.0", "0.0", "0.0", "0.0", "2.5", "0.0", "2.3", "0.0", "0.0", "0.0", "1.5",
+                  "2.5", "0.0", "0.0", "0.0", "1.3", "0.0", "1.5", "0.0", "0.0", "0.0", "0.0", "2.2"]
+    return crlf(lines)
+
+
+class RemoteCall(unittest.TestCase):
+    def setUp(self):
+        self.data = make_data_dir(scores=("JOHN SMITH", "40", "DRAVENHOLT", "100", "JOHN SMITH", "55"),
+                                  index=("7", "1", "2", "3", "end"))
+        files = {1: game_file("True", "", "JOHN SMITH", "MARY JONES"),
+                 2: game_file("False", "JOHN SMITH", "MARY JONES", "JOHN SMITH"),
+                 3: game_file("False", "", "MARY JONES", "", board=False)}
+        for number, content in files.items():
+            with open(os.path.join(self.data, "Vgame%d.gam" % number), "wb") as f:
+                f.write(content)
+        self.node = os.path.join(self.data, "node1")
+        os.mkdir(self.node)
+        self.drop = write_door_sys(self.node, "John Smith")
+
+    def tearDown(self):
+        shutil.rmtree(self.data, ignore_errors=True)
+
+    def test_title_menu_and_quit_are_the_exact_bytes(self):
+        before = snapshot(self.data)
+        call = DoorCall(self.data, self.drop)
+        self.assertEqual(call.expect("Hit Any Key..."), title_screen())
+        call.send("k")
+        menu = menu_screen(7, "1 ", "  2  3", "  3", "  1  2", "  2", 55)
+        self.assertEqual(call.expect("Command: "), menu)
+        call.send("9")
+        self.assertEqual(call.expect("Command: "), menu)
+        call.send("a\r")
+        self.assertEqual(call.expect("Command: "), menu)
+        self.assertEqual(call.expect("Command: "), menu)
+        call.send("8")
+        self.assertEqual(call.finish(), 0)
+        self.assertEqual(call.output[call.seen:], b"\f")
+        self.assertEqual(snapshot(self.data), before)
+
+    def test_hang_up_at_any_prompt_ends_with_exit_code_zero_and_touches_nothing(self):
+        before = snapshot(self.data)
+        for keys, prompt in (("", "Hit Any Key..."), ("k", "Command: "), ("k1", " Select which game: "),
+                             ("k2", "(y/N) "), ("k4", "Game to join: "), ("k3", "Game to kill: "),
+                             ("k12\r", "take your turn now? "), ("k5", "Continue,Stop,Non-stop ? ")):
+            call = DoorCall(self.data, self.drop)
+            call.expect("Hit Any Key...")
+            for key in keys:
+                call.send(key)
+            call.expect(prompt)
+            started = time.monotonic()
+            call.hang_up()
+            self.assertEqual(call.finish(), 0, keys)
+            self.assertLess(time.monotonic() - started, 1.0, keys)
+            self.assertEqual(snapshot(self.data), before, keys)
+
+    def test_a_missing_control_file_ends_before_the_call_opens(self):
+        os.remove(os.path.join(self.data, "Vellgame.ctl"))
+        call = DoorCall(self.data, self.drop)
+        code = call.finish(10)
+        self.assertEqual(call.output, b"")
+        self.assertNotEqual(code, 0)
+        self.assertIn(b"ERROR: Configuration file, vellgame.ctl, is missing!", call.stderr())
+
+    def test_a_missing_score_file_is_a_run_time_error(self):
+        os.remove(os.path.join(self.data, "Vellgame.sco"))
+        call = DoorCall(self.data, self.drop)
+        self.assertEqual(call.finish(), 2)
+        self.assertIn(b"Runtime error 2", call.stderr())
+
+    def test_a_damaged_index_is_a_run_time_error(self):
+        with open(os.path.join(self.data, "Vellgame.gam"), "wb") as f:
+            f.write(crlf(["seven", "end"]))
+        call = DoorCall(self.data, self.drop)
+        self.assertEqual(call.finish(), 106)
+        self.assertIn(b"Runtime error 106", call.stderr())
+
+
+class StartUpCost(unittest.TestCase):
+    """Start-up to the first "Command: " with 99 listed games, against cat of
+    the same files."""
+
+    def test_start_up_with_99_games_costs_little_more_than_reading_the_files(self):
+        data = make_data_dir(index=["0"] + [str(n) for n in range(1, 100)] + ["end"])
+        try:
+            for number in range(1, 100):
+                with open(os.path.join(data, "Vgame%d.gam" % number), "wb") as f:
+                    f.write(game_file("False", "MARY JONES", "MARY JONES", "ANN LEE"))
+            drop = write_door_sys(data, "John Smith")
+            names = ["Vellgame.ctl", "DOOR.SYS", "Vellgame.sco", "Vellgame.gam"] + \
+                ["Vgame%d.gam" % n for n in range(1, 100)]
+
+            def door_once():
+                started = time.perf_counter()
+                call = DoorCall(data, drop)
+                call.expect("Hit Any Key...")
+                call.send("k")
+                call.expect("Command: ")
+                elapsed = time.perf_counter() - started
+                call.hang_up()
+                call.finish()
+                return elapsed, call.reads
+
+            def cat_once():
+                started = time.perf_counter()
+                subprocess.run(["cat"] + names, cwd=data, stdout=subprocess.DEVNULL, check=True)
+                return time.perf_counter() - started
+
+            door_once()
+            door = [door_once()[0] for _ in range(15)]
+            cat = [cat_once() for _ in range(15)]
+            door_ms, cat_ms = statistics.median(door) * 1000, statistics.median(cat) * 1000
+            print("\nstart-up to the first menu with 99 games: door %.2f ms, cat of the same files %.2f ms,"
+                  " ratio %.2f" % (door_ms, cat_ms, door_ms / cat_ms))
+            # Both start a process and read the same files; allow for a busy machine.
+            self.assertLess(door_ms, cat_ms * 4 + 5)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
