@@ -1,0 +1,289 @@
+#include "door/kit/caller_channel.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/cp437.h"
+#include "door/kit/hangup.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// Most bytes handed to one write(): a pipe or a pseudo-terminal that polls
+// writable takes this much without blocking.
+constexpr std::size_t kWriteChunk = 4096;
+constexpr std::size_t kReadChunk = 4096;
+// How long the end of a call waits for its last bytes to go out.
+constexpr milliseconds kLastWordsWait{1000};
+constexpr milliseconds kLocalScreenWait{2000};
+
+int PollMilliseconds(std::optional<Clock::time_point> until) {
+  if (!until) return -1;
+  const auto left = std::chrono::duration_cast<milliseconds>(*until - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes, bool socket, bool stop_on_hangup,
+              std::optional<Clock::time_point> give_up, std::size_t* writes) {
+  while (!bytes.empty()) {
+    if (stop_on_hangup && HangupArrived()) return false;
+    pollfd watch[2] = {{fd, POLLOUT, 0}, {HangupWakeDescriptor(), POLLIN, 0}};
+    const nfds_t count = stop_on_hangup && watch[1].fd >= 0 ? 2 : 1;
+    const int ready = poll(watch, count, PollMilliseconds(give_up));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (ready == 0) {
+      if (give_up && Clock::now() >= *give_up) return false;
+      continue;
+    }
+    if (count == 2 && (watch[1].revents & POLLIN)) return false;
+    if (watch[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    if (!(watch[0].revents & POLLOUT)) continue;
+    ssize_t written;
+    if (socket) {
+      written = send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    } else {
+      written = write(fd, bytes.data(), std::min(bytes.size(), kWriteChunk));
+    }
+    if (writes) ++*writes;
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
+    : remote_(remote), local_(local), remote_tick_(Clock::now()), keyboard_tick_(remote_tick_) {
+  WatchForHangup();
+  if (remote_) {
+    modes_.MakeRaw(remote_->input, remote_->serial);
+    if (remote_->output != remote_->input) modes_.MakeRaw(remote_->output, remote_->serial);
+  }
+  if (local_.keyboard >= 0) modes_.MakeRaw(local_.keyboard);
+  if (local_.screen >= 0) {
+    modes_.MakeRaw(local_.screen);
+    int rows = 0;
+    int columns = 0;
+    TerminalSize(local_.screen, rows, columns);
+    screen_.emplace(local_.options, rows, columns);
+    local_out_ += screen_->Open();
+    SetScreenFarewell(local_.screen, screen_->Close());
+    FlushLocal();
+  }
+  if (remote_ && remote_->telnet) {
+    if (!WriteCaller(telnet_.Start())) lost_ = true;
+  }
+}
+
+CallerChannel::~CallerChannel() {
+  if (remote_ && !lost_ && !HangupArrived() && !remote_out_.empty()) {
+    WriteCaller(remote_out_, Clock::now() + kLastWordsWait);
+  }
+  if (screen_ && local_.screen >= 0) {
+    local_out_ += screen_->Close();
+    WriteAll(local_.screen, local_out_, false, false, Clock::now() + kLastWordsWait);
+  }
+  SetScreenFarewell(-1, {});
+  modes_.Restore();
+  if (remote_ && remote_->owned) {
+    close(remote_->input);
+    if (remote_->output != remote_->input) close(remote_->output);
+  }
+}
+
+void CallerChannel::Lose() {
+  lost_ = true;
+  remote_out_.clear();
+  throw CallEnded(CallEnded::Reason::CarrierLost);
+}
+
+bool CallerChannel::WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up) {
+  return WriteAll(remote_->output, bytes, remote_->socket, true, give_up, &caller_writes_);
+}
+
+void CallerChannel::Send(std::string_view bytes) {
+  if (screen_) local_out_ += screen_->Translate(bytes);
+  if (!remote_) return;
+  std::string converted;
+  if (remote_->utf8) {
+    converted = Cp437ToUtf8(bytes);
+    bytes = converted;
+  }
+  if (remote_->telnet) {
+    remote_out_ += TelnetProtocol::Escape(bytes);
+  } else if (remote_->blank_iac) {
+    const std::size_t start = remote_out_.size();
+    remote_out_ += bytes;
+    std::replace(remote_out_.begin() + static_cast<std::ptrdiff_t>(start), remote_out_.end(), '\xff', ' ');
+  } else {
+    remote_out_ += bytes;
+  }
+}
+
+void CallerChannel::SendLocal(std::string_view bytes) {
+  if (screen_) local_out_ += screen_->Translate(bytes);
+}
+
+void CallerChannel::FlushLocal() {
+  if (local_out_.empty()) return;
+  if (local_.screen >= 0 && !WriteAll(local_.screen, local_out_, false, false, Clock::now() + kLocalScreenWait)) {
+    if (!remote_) lost_ = true;
+    // A local screen that is gone is only a loss when the sysop is the caller.
+    local_.screen = -1;
+    screen_.reset();
+    SetScreenFarewell(-1, {});
+  }
+  local_out_.clear();
+}
+
+void CallerChannel::Flush() {
+  FlushLocal();
+  if (lost_ || HangupArrived()) Lose();
+  if (!remote_ || remote_out_.empty()) return;
+  if (!WriteCaller(remote_out_)) Lose();
+  remote_out_.clear();
+}
+
+void CallerChannel::ShowStatus(const StatusLine& status) {
+  if (!screen_) return;
+  int rows = 0;
+  int columns = 0;
+  TerminalSize(local_.screen, rows, columns);
+  local_out_ += screen_->Resize(rows, columns);
+  local_out_ += screen_->ShowStatus(status);
+  SetScreenFarewell(local_.screen, screen_->Close());
+  FlushLocal();
+}
+
+void CallerChannel::HideStatus() {
+  if (!screen_) return;
+  local_out_ += screen_->HideStatus();
+  SetScreenFarewell(local_.screen, screen_->Close());
+  FlushLocal();
+}
+
+bool CallerChannel::ReadInto(int fd, bool socket, std::string& bytes) {
+  char buffer[kReadChunk];
+  for (;;) {
+    const ssize_t got = socket ? recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) : read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      return true;
+    }
+    if (got == 0) return false;
+    if (errno == EINTR) continue;
+    // Nothing after all: a wake-up without data.
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+  }
+}
+
+void CallerChannel::TakeRemote(std::string_view bytes) {
+  if (remote_->telnet) {
+    std::string data;
+    std::string reply;
+    telnet_.Receive(bytes, data, reply);
+    remote_keys_.Feed(data);
+    // The answers go out at once, also while the door waits for a key.
+    if (!reply.empty()) {
+      remote_out_ += reply;
+      if (!WriteCaller(remote_out_)) Lose();
+      remote_out_.clear();
+    }
+  } else {
+    remote_keys_.Feed(bytes);
+  }
+  remote_tick_ = Clock::now();
+  DrainDecoders();
+}
+
+void CallerChannel::TakeKeyboard(std::string_view bytes) {
+  keyboard_keys_.Feed(bytes);
+  keyboard_tick_ = Clock::now();
+  DrainDecoders();
+}
+
+void CallerChannel::DrainDecoders() {
+  DecodedKey key;
+  while (remote_keys_.Next(key)) AppendCallerKeys(key, events_);
+  while (keyboard_keys_.Next(key)) AppendSysopKeys(key, events_);
+}
+
+void CallerChannel::TimePasses(Clock::time_point now) {
+  remote_keys_.TimePassed(std::chrono::duration_cast<milliseconds>(now - remote_tick_));
+  remote_tick_ = now;
+  keyboard_keys_.TimePassed(std::chrono::duration_cast<milliseconds>(now - keyboard_tick_));
+  keyboard_tick_ = now;
+  DrainDecoders();
+}
+
+std::optional<InputEvent> CallerChannel::Read(milliseconds timeout) {
+  const auto until = Clock::now() + timeout;
+  for (;;) {
+    if (lost_ || HangupArrived()) Lose();
+    if (!events_.empty()) {
+      const InputEvent event = events_.front();
+      events_.pop_front();
+      return event;
+    }
+    if (InputEnded()) {
+      // Keys typed before the end still count; then the call is over.
+      remote_keys_.TimePassed(KeyDecoder::kEscapeWait);
+      keyboard_keys_.TimePassed(KeyDecoder::kEscapeWait);
+      DrainDecoders();
+      if (!events_.empty()) continue;
+      Lose();
+    }
+
+    pollfd watch[3];
+    nfds_t count = 0;
+    const int remote_at = remote_ && !remote_ended_ ? static_cast<int>(count++) : -1;
+    if (remote_at >= 0) watch[remote_at] = {remote_->input, POLLIN, 0};
+    const int keyboard_at = local_.keyboard >= 0 && !keyboard_ended_ ? static_cast<int>(count++) : -1;
+    if (keyboard_at >= 0) watch[keyboard_at] = {local_.keyboard, POLLIN, 0};
+    const int hangup_at = HangupWakeDescriptor() >= 0 ? static_cast<int>(count++) : -1;
+    if (hangup_at >= 0) watch[hangup_at] = {HangupWakeDescriptor(), POLLIN, 0};
+
+    auto now = Clock::now();
+    auto wait = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(until - now));
+    if (remote_keys_.Waiting()) wait = std::min(wait, remote_keys_.WaitLeft());
+    if (keyboard_keys_.Waiting()) wait = std::min(wait, keyboard_keys_.WaitLeft());
+    const int ready = poll(watch, count, static_cast<int>(std::min<long long>(wait.count(), 60'000)));
+    if (ready < 0 && errno != EINTR) Lose();
+    if (ready > 0) {
+      if (hangup_at >= 0 && (watch[hangup_at].revents & POLLIN)) Lose();
+      std::string bytes;
+      if (remote_at >= 0 && watch[remote_at].revents) {
+        if (ReadInto(remote_->input, remote_->socket, bytes)) {
+          TakeRemote(bytes);
+        } else {
+          remote_ended_ = true;
+        }
+        bytes.clear();
+      }
+      if (keyboard_at >= 0 && watch[keyboard_at].revents) {
+        if (ReadInto(local_.keyboard, false, bytes)) {
+          TakeKeyboard(bytes);
+        } else {
+          // In a remote call the call goes on without the local keyboard.
+          keyboard_ended_ = true;
+        }
+      }
+    }
+    now = Clock::now();
+    TimePasses(now);
+    if (events_.empty() && !InputEnded() && now >= until) return std::nullopt;
+  }
+}
