@@ -47,8 +47,9 @@ std::optional<DropFileType> DropTypeOfBbs(BbsType type) {
 }
 
 LogOn ChooseLogOn(const CommandLine& line, const KitSettings& kit, const DataDir& files) {
-  const std::filesystem::path directory = line.drop_directory ? std::filesystem::path(*line.drop_directory)
-                                                              : files.Root();
+  // Relative paths on the command line start from the door's directory.
+  const auto from_door = [&](const std::string& path) { return files.Root() / path; };
+  const std::filesystem::path directory = line.drop_directory ? from_door(*line.drop_directory) : files.Root();
   const int node = line.node.value_or(1);
   const auto in_directory = [&](DropFileType type) {
     return LogOn{NameSource::DropFile, type, directory / DropFileName(type, node)};
@@ -67,7 +68,7 @@ LogOn ChooseLogOn(const CommandLine& line, const KitSettings& kit, const DataDir
       // PCBOARD.SYS keeps the layout that BBSTYPE names, else its content tells.
       if (*type == DropFileType::PcBoard && kit.bbs_type == BbsType::Pcb12) type = DropFileType::PcBoard12;
       if (*type == DropFileType::PcBoard && kit.bbs_type == BbsType::Pcb14) type = DropFileType::PcBoard14;
-      return LogOn{NameSource::DropFile, type, line.drop_path};
+      return LogOn{NameSource::DropFile, type, from_door(line.drop_path)};
     }
     case CommandLine::LogOn::FromControlFile: break;
   }
