@@ -14,53 +14,12 @@
 
 #include "door/kit/channels.h"
 #include "door/kit/hangup.h"
+#include "tests/kit/pseudo_terminal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// A pseudo-terminal as a BBS gives it to a door: cooked, the slave for the
-// door, the master for the caller's side.
-struct PseudoTerminal {
-  PseudoTerminal() {
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty failed";
-  }
-  ~PseudoTerminal() {
-    if (master >= 0) close(master);
-    close(slave);
-  }
-  void CloseMaster() {
-    close(master);
-    master = -1;
-  }
-  void Type(std::string_view bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-  // What the door sent, collected until nothing more comes for a moment.
-  std::string Received() const {
-    std::string bytes;
-    char buffer[4096];
-    pollfd watch{master, POLLIN, 0};
-    while (poll(&watch, 1, 100) > 0) {
-      const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-  }
-  termios Mode() const {
-    termios mode{};
-    tcgetattr(slave, &mode);
-    return mode;
-  }
-  int master = -1;
-  int slave = -1;
-};
-
-// A literal with its NUL bytes.
-template <std::size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
 
 bool Cooked(const termios& mode) {
   return (mode.c_lflag & ECHO) && (mode.c_lflag & ICANON) && (mode.c_lflag & ISIG) && (mode.c_iflag & ICRNL) &&
