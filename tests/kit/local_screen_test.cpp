@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include "common/cp437.h"
+#include "door/kit/channels.h"
+#include "door/kit/hangup.h"
+#include "tests/kit/pseudo_terminal.h"
+#include "tests/support/test_door.h"
 
 namespace {
 
@@ -105,6 +111,89 @@ TEST(LocalScreenStatus, ResizeMovesTheStatusLine) {
   EXPECT_NE(moved.find(kEsc + "[25;1H" + kEsc + "[2K"), std::string::npos);
   EXPECT_NE(moved.find(kEsc + "[1;39r"), std::string::npos);
   EXPECT_NE(moved.find(kEsc + "[40;1H"), std::string::npos);
+}
+
+}  // namespace
+
+// The local call: the sysop at a terminal (a pseudo-terminal here).
+namespace {
+
+using namespace std::chrono_literals;
+
+class LocalCall : public testing::Test {
+ protected:
+  LocalCall() {
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    ioctl(terminal.slave, TIOCSWINSZ, &size);
+  }
+  void TearDown() override { ForgetHangup(); }
+  PseudoTerminal terminal;
+};
+
+TEST_F(LocalCall, TheScreenGetsTheStatusLineAndTheKeyboardTheHotKeys) {
+  const termios cooked = terminal.Mode();
+  {
+    auto channel = OpenLocalChannel(terminal.slave, terminal.slave,
+                                    LocalScreenOptions{.utf8 = true, .status_foreground = 14, .status_background = 1});
+    EXPECT_FALSE(terminal.Mode().c_lflag & (ECHO | ICANON | ISIG));
+    EXPECT_EQ(terminal.Received(), kClear + kEsc + "7" + kEsc + "[1;29r" + kEsc + "8");
+    channel->Send("\f\xdb" "A\a");
+    channel->Flush();
+    EXPECT_EQ(terminal.Received(), kClear + "█A\a");
+    channel->ShowStatus(StatusLine{"Backgammon V1.0", "SYSOP", 60});
+    const std::string status = terminal.Received();
+    EXPECT_EQ(status.substr(0, 9), kEsc + "7" + kEsc + "[30;1H");
+    EXPECT_NE(status.find(kEsc + "[1;33m" + kEsc + "[44m Backgammon V1.0   SYSOP"), std::string::npos);
+
+    terminal.Type("\x1b[A\x1b[B\x1bhx\x1b[C");
+    const InputEvent::Kind kinds[] = {InputEvent::Kind::MoreTime, InputEvent::Kind::LessTime,
+                                      InputEvent::Kind::HotKeyHelp, InputEvent::Kind::Key, InputEvent::Kind::Key};
+    const unsigned char keys[] = {0, 0, 0, 'x', 4};
+    for (int i = 0; i < 5; ++i) {
+      const auto event = channel->Read(1s);
+      ASSERT_TRUE(event) << i;
+      EXPECT_EQ(event->kind, kinds[i]) << i;
+      EXPECT_EQ(event->key, keys[i]) << i;
+    }
+    channel->HideStatus();
+    EXPECT_EQ(terminal.Received(),
+              kEsc + "7" + kEsc + "[r" + kEsc + "[30;1H" + kEsc + "[0m" + kEsc + "[2K" + kEsc + "8");
+  }
+  // The end gives the terminal back as it was.
+  EXPECT_EQ(terminal.Received(), kEsc + "[0m");
+  EXPECT_EQ(terminal.Mode().c_lflag, cooked.c_lflag);
+  EXPECT_EQ(terminal.Mode().c_oflag, cooked.c_oflag);
+}
+
+TEST_F(LocalCall, TheEndUndoesTheScrollingArea) {
+  {
+    auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{});
+    terminal.Received();
+  }
+  EXPECT_EQ(terminal.Received(), kEsc + "[0m" + kEsc + "7" + kEsc + "[r" + kEsc + "[30;1H" + kEsc + "[2K" + kEsc + "8");
+}
+
+TEST_F(LocalCall, ClosingTheTerminalEndsTheCall) {
+  auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{});
+  terminal.Type("k");
+  EXPECT_EQ(channel->Read(1s)->key, 'k');
+  terminal.CloseMaster();
+  EXPECT_THROW(channel->Read(5s), CallEnded);
+}
+
+TEST_F(LocalCall, TheDoorRunsOnIt) {
+  auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{.status_line = false});
+  SteadyCallClock clock;
+  TempDir dir;
+  DataDir files(dir.Path());
+  Door door(*channel, clock, files, DoorSettings{});
+  door.DoorSetForeground(14);
+  door.DoorWrite("Command: ");
+  terminal.Type("7");
+  EXPECT_EQ(door.DoorReadKey(), '7');
+  EXPECT_EQ(terminal.Received(), kEsc + "[1;33mCommand: ");
 }
 
 }  // namespace
