@@ -12,6 +12,7 @@ import shlex
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 VELLGAME = pathlib.Path(os.environ["VELLGAME"])
@@ -41,6 +42,13 @@ SETUP_PAGE_TERMS = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "DRAVENHOLT"
 CONTROL_LINES = [b"SYSOPFIRST SysopFirstName", b"SYSOPLAST SysopLastName", b"BBSNAME BBSNameHere", b";MONO",
                  b"BBSTYPE SPITFIRE", b";ComPort", b";INTERNAL", b"MAXTIME 60", b"QUIET", b"STATUS ON",
                  b"STATFORE 14", b"STATBACK 1", b";COLOR1", b";43LINE", b"MAXDAYS 30", b"MAXGAMES 0"]
+
+
+def waiting_game(last_played):
+    """A game file of a game that waits for its second player."""
+    lines = ["False", last_played, "", "ALICE", "", "1", "False", "0", "0", "0", "0"]
+    return "".join(line + "\r\n" for line in lines).encode()
+
 
 # A tag of a list in a rendered page: the key at the page's indent, then the text.
 TAG = r"(?m)^ {{7}}{} +\S"
@@ -121,13 +129,63 @@ class InstalledTree(unittest.TestCase):
         with tempfile.TemporaryDirectory() as data:
             data = pathlib.Path(data)
             (data / "Vellgame.ctl").write_bytes(b"".join(line + b"\r\n" for line in CONTROL_LINES))
-            (data / "Vellgame.gam").write_bytes(b"0\r\nend\r\n")
+            (data / "Vellgame.gam").write_bytes(b"0\r\n3\r\n5\r\nend\r\n")
             (data / "Vellgame.sco").write_bytes(b"DRAVENHOLT\r\n100\r\n")
+            today = time.localtime()
+            (data / "Vgame3.gam").write_bytes(waiting_game("1/1/1990"))
+            (data / "Vgame5.gam").write_bytes(waiting_game(f"{today.tm_mon}/{today.tm_mday}/{today.tm_year}"))
             env = {"PATH": f"{self.prefix / 'bin'}:/usr/bin:/bin", "HOME": str(data), "SHELL": "/bin/sh"}
             line = f"cd {shlex.quote(str(data))} && vellgame /M >/dev/null"
             result = subprocess.run(["/bin/sh", "-c", line], env=env, capture_output=True, timeout=30,
                                     stdin=subprocess.DEVNULL, start_new_session=True)
             self.assertEqual((result.returncode, result.stderr), (0, b""))
+            # MAXDAYS 30: the game of 1990 goes, today's stays.
+            self.assertEqual((data / "Vellgame.gam").read_bytes(), b"0\r\n5\r\nend\r\n")
+            self.assertEqual(sorted(p.name for p in data.glob("Vgame*")), ["Vgame5.gam"])
+
+
+class FirstSetup(unittest.TestCase):
+    """The installed setup program, run in an empty data directory at a
+    terminal of 80 by 25 (a private tmux server), as the README's step 4 says:
+    Y creates the control file, Q saves and creates the two data files."""
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("tmux is not installed: the installed setup program is not run")
+        sockets = tempfile.TemporaryDirectory(prefix="vell-tmux-")
+        self.addCleanup(sockets.cleanup)
+        self.socket = os.path.join(sockets.name, "server")
+        self.addCleanup(subprocess.run, self.tmux("kill-server"), capture_output=True, timeout=30)
+
+    def tmux(self, *arguments):
+        return ["tmux", "-S", self.socket, "-f", "/dev/null", *arguments]
+
+    def wait_for(self, text, seconds=15):
+        deadline = time.monotonic() + seconds
+        screen = ""
+        while time.monotonic() < deadline:
+            screen = subprocess.run(self.tmux("capture-pane", "-p", "-t", "setup"), capture_output=True,
+                                    text=True, timeout=30).stdout
+            if text in screen:
+                return screen
+            time.sleep(0.05)
+        self.fail(f"{text!r} did not appear; the screen shows:\n{screen}")
+
+    def test_first_run_creates_control_file_and_data_files(self):
+        with tempfile.TemporaryDirectory() as data:
+            data = pathlib.Path(data)
+            command = f"cd {shlex.quote(str(data))} && {shlex.quote(str(PREFIX / 'bin/vellsetup'))}; " \
+                      "echo setup-ended-$?; sleep 60"
+            subprocess.run(self.tmux("new-session", "-d", "-s", "setup", "-x", "80", "-y", "25", command),
+                           check=True, timeout=30, env=dict(os.environ, TERM="xterm"))
+            self.wait_for("Vellgame.ctl does not exist!  Would you like me to create one for you?")
+            subprocess.run(self.tmux("send-keys", "-t", "setup", "Y"), check=True, timeout=30)
+            self.wait_for("Selection:")
+            subprocess.run(self.tmux("send-keys", "-t", "setup", "q"), check=True, timeout=30)
+            self.wait_for("setup-ended-0")
+            self.assertEqual((data / "Vellgame.ctl").read_bytes(),
+                             b"".join(line + b"\r\n" for line in CONTROL_LINES))
+            self.assertEqual((data / "Vellgame.sco").read_bytes(), b"DRAVENHOLT\r\n100\r\n")
             self.assertEqual((data / "Vellgame.gam").read_bytes(), b"0\r\nend\r\n")
 
 
