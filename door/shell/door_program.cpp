@@ -51,11 +51,14 @@ void RunCall(Door& door, const DataDir& files, DiceSource& dice) {
   door.DoorWriteLine();
   door.DoorWriteLine();
   door.DoorWriteLine();
-  ScanStatus(session);
-  if (session.PlayerName == "SYSTEM MAINT") {
+  // The maintenance log-on needs no status summary, and the pass is what
+  // repairs an index that lists a missing game file: run it before any scan.
+  if (MakePlayerName(door.first_name, door.last_name) == "SYSTEM MAINT") {
+    session.PlayerName = "SYSTEM MAINT";
     MaintainGames(session);
     return;
   }
+  ScanStatus(session);
   door.DoorWrite("Hit Any Key...");
   door.DoorReadKey();
   RunMainMenu(session);

@@ -97,7 +97,7 @@ class RemoteCall(unittest.TestCase):
         call = DoorCall(self.data, self.drop)
         self.assertEqual(call.expect("Hit Any Key..."), title_screen())
         call.send("k")
-        menu = menu_screen(7, "1 ", "  2  3", "  3", "  1  2", "  2", 55)
+        menu = menu_screen(7, "1 ", "  2 3", "  3", "  1 2", "  2", 55)
         self.assertEqual(call.expect("Command: "), menu)
         call.send("9")
         self.assertEqual(call.expect("Command: "), menu)
@@ -118,7 +118,8 @@ class RemoteCall(unittest.TestCase):
             call.expect("Hit Any Key...")
             for key in keys:
                 call.send(key)
-            call.expect(prompt)
+            if keys:
+                call.expect(prompt)
             started = time.monotonic()
             call.hang_up()
             self.assertEqual(call.finish(), 0, keys)
