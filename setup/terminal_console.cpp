@@ -30,6 +30,13 @@ extern "C" void OnEndSignal(int number) {
   }
 }
 
+// Empties the wake pipe of a signal handled before.
+void DrainWakePipe() {
+  char bytes[16];
+  while (g_wake_pipe[0] >= 0 && ::read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
 void Catch(int number, struct sigaction& saved) {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
@@ -51,6 +58,7 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
   if (g_wake_pipe[0] < 0 && ::pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     g_wake_pipe[0] = g_wake_pipe[1] = -1;
   }
+  DrainWakePipe();
   g_signal = 0;
   Catch(SIGINT, saved_int_);
   Catch(SIGTERM, saved_term_);
@@ -121,6 +129,7 @@ void TerminalConsole::WaitAndFeed(int timeout_ms) {
     decoder_.Timeout();
     return;
   }
+  if (waits[1].revents != 0) DrainWakePipe();
   if (waits[0].revents == 0) return;
   unsigned char bytes[64];
   const ssize_t got = ::read(input_fd_, bytes, sizeof bytes);
