@@ -147,6 +147,17 @@ class RemoteCall(unittest.TestCase):
         self.assertEqual(call.finish(), 106)
         self.assertIn(b"Runtime error 106", call.stderr())
 
+    def test_the_maintenance_log_on_removes_old_games_and_repairs_the_index(self):
+        with open(os.path.join(self.data, "Vellgame.gam"), "wb") as f:
+            f.write(crlf(["7", "1", "4", "2", "3", "end"]))
+        result = subprocess.run([os.environ["VELLGAME"], "/M"], cwd=self.data, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=10)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"Performing Game Maintenance", result.stdout)
+        with open(os.path.join(self.data, "Vellgame.gam"), "rb") as f:
+            self.assertEqual(f.read(), crlf(["7", "end"]))
+        self.assertFalse(any(name.lower().startswith("vgame") for name in os.listdir(self.data)))
+
 
 class StartUpCost(unittest.TestCase):
     """Start-up to the first "Command: " with 99 listed games, against cat of
