@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 
 #include "common/run_time_error.h"
 #include "common/text_file.h"
@@ -30,10 +31,19 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".vell-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
 // A temporary name in the directory that no other process uses.
 std::filesystem::path TemporaryPath(const std::filesystem::path& root) {
   static std::atomic<unsigned> counter{0};
-  return root / (".vell-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+  return root / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 std::string(kTemporarySuffix));
+}
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
+         name.ends_with(kTemporarySuffix);
 }
 
 // Writes content to a new temporary file, flushed to disk; returns its path.
@@ -150,6 +160,23 @@ bool DataDir::CreateNew(std::string_view name, std::string_view content) const {
 
 void DataDir::Remove(std::string_view name) const {
   if (::unlink(Resolve(name).c_str()) != 0) ThrowFileError(std::string(name), errno, true);
+}
+
+int DataDir::RemoveStaleTemporaries(std::chrono::seconds age) const {
+  DIR* dir = ::opendir(root_.c_str());
+  if (dir == nullptr) return 0;
+  const auto now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const auto path = root_ / entry->d_name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (now - info.st_mtime < age.count()) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 DataDirLock DataDir::Lock() const {

@@ -4,6 +4,7 @@
 // Every failure throws RunTimeError.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class DataDir {
 
   // Erases the file; a missing file is run-time error 2.
   void Remove(std::string_view name) const;
+
+  // Erases the temporary files that a run stopped in the middle of a write
+  // left behind, when they are older than age. Returns how many it erased.
+  int RemoveStaleTemporaries(std::chrono::seconds age) const;
 
   // Holds an exclusive advisory lock on the directory until destroyed.
   DataDirLock Lock() const;

@@ -69,4 +69,6 @@ void MaintainGames(Session& session) {
   // never listed games without a file.
   files.ReplaceLines(kGameIndexName, kept);
   for (const auto& number : too_old) files.Remove(GameFileName(number));
+  // A node stopped in the middle of a write leaves its temporary file behind.
+  files.RemoveStaleTemporaries(std::chrono::hours(1));
 }

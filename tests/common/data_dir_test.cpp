@@ -75,3 +75,20 @@ TEST(DataDir, LockExcludesAnotherHolder) {
   other.join();
   EXPECT_TRUE(entered);
 }
+
+TEST(DataDir, StaleTemporariesAreErasedAndNothingElse) {
+  TempDir dir;
+  dir.WriteBytes(".vell-123-0.tmp", "half a file");
+  dir.WriteBytes(".vell-456-1.tmp", "a write in progress");
+  dir.WriteBytes("Vgame1.gam", "False\r\n");
+  dir.WriteBytes(".vell-notes.txt", "not ours");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(dir.Path() / ".vell-123-0.tmp", old);
+  std::filesystem::last_write_time(dir.Path() / "Vgame1.gam", old);
+  std::filesystem::last_write_time(dir.Path() / ".vell-notes.txt", old);
+  EXPECT_EQ(DataDir(dir.Path()).RemoveStaleTemporaries(std::chrono::hours(1)), 1);
+  EXPECT_FALSE(dir.Has(".vell-123-0.tmp"));
+  EXPECT_TRUE(dir.Has(".vell-456-1.tmp"));
+  EXPECT_TRUE(dir.Has("Vgame1.gam"));
+  EXPECT_TRUE(dir.Has(".vell-notes.txt"));
+}
