@@ -183,8 +183,9 @@ TEST(DropFile, NamesAreCleanedUpperCasedAndCut) {
   EXPECT_EQ(call.last_name, "O'" + std::string(28, 'K'));
 }
 
-TEST(DropFile, ANameWithoutLastNameMovesNothing) {
-  const DropFileCall call = ParseDropFile(DropFileType::CallInfo, WithLine("callinfo.txt", 1, "Doubler"), "CALLINFO.BBS");
+TEST(DropFile, AOneWordNameHasNoLastName) {
+  const DropFileCall call =
+      ParseDropFile(DropFileType::CallInfo, WithLine("callinfo.txt", 1, "Doubler"), "CALLINFO.BBS");
   EXPECT_EQ(call.first_name, "DOUBLER");
   EXPECT_EQ(call.last_name, "");
 }
@@ -317,6 +318,45 @@ TEST(DropFile, InfoBbsIsNotSupported) {
     EXPECT_EQ(error.ExitCode(), 2);
     EXPECT_NE(error.Text().find("INFO.BBS is not supported"), std::string::npos);
     EXPECT_NE(error.Text().find("DOOR.SYS"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every prefix of every fixture, and each with one byte garbled, is either
+// read or refused with a KitStartError: never a crash or another exception.
+TEST(DropFile, EveryCutOrGarbledFileIsReadOrRefused) {
+  const std::pair<const char*, DropFileType> fixtures[] = {
+      {"door_sys_52.txt", DropFileType::DoorSys},   {"dorinfo_ra.txt", DropFileType::DorInfo},
+      {"chain_32.txt", DropFileType::Chain},        {"callinfo.txt", DropFileType::CallInfo},
+      {"jumper.txt", DropFileType::Jumper},         {"door32_telnet.txt", DropFileType::Door32},
+      {"sfdoors.txt", DropFileType::SfDoors},       {"pcboard12.bin", DropFileType::PcBoard12},
+      {"pcboard14.bin", DropFileType::PcBoard14},   {"pcboard14.bin", DropFileType::PcBoard}};
+  const auto read_or_refuse = [](DropFileType type, const std::string& content) {
+    try {
+      const DropFileCall call = ParseDropFile(type, content, "DROP");
+      EXPECT_FALSE(call.first_name.empty());
+      EXPECT_LE(call.first_name.size(), 30u);
+      EXPECT_LE(call.last_name.size(), 30u);
+      if (call.minutes_left) {
+        EXPECT_LE(*call.minutes_left, kLongestDropFileMinutes);
+      }
+    } catch (const KitStartError& error) {
+      EXPECT_EQ(error.ExitCode(), 2);
+    }
+  };
+  for (const auto& [fixture, type] : fixtures) {
+    const std::string content = Fixture(fixture);
+    for (std::size_t size = 0; size <= content.size(); ++size) read_or_refuse(type, content.substr(0, size));
+    for (std::size_t at = 0; at < content.size(); ++at) {
+      for (const char garbage : {'\0', '\xff', '\n', '\x1a', '9'}) {
+        std::string garbled = content;
+        garbled[at] = garbage;
+        read_or_refuse(type, garbled);
+      }
+    }
   }
 }
 
