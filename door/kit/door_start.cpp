@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "door/kit/caller_names.h"
 #include "door/kit/command_line.h"
