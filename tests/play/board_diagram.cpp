@@ -39,7 +39,7 @@ Board MakeBoard(std::string_view diagram) {
   return board;
 }
 
-Board StartBoard() { return MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5"); }
+Board StartPosition() { return MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5"); }
 
 std::string DescribeBoard(const Board& board) {
   std::ostringstream out;

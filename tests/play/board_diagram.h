@@ -12,7 +12,7 @@
 Board MakeBoard(std::string_view diagram);
 
 // The start position of a game.
-Board StartBoard();
+Board StartPosition();
 
 // The board in the diagram form above (spikes from 1 up).
 std::string DescribeBoard(const Board& board);

@@ -75,7 +75,7 @@ TEST(DrawBoard, StartPosition) {
       "{14}   {15} 5  {14} 0   0   0  {10} 3  {14} 0  {15}   0    {10} 5  {14} 0   0   0   0  {15} 2  {10}   Home",
       "{14}    Player X is {10}JOHN SMITH   {14}       Player O is {15}MARY JONES",
   });
-  EXPECT_EQ(SentAsUtf8(Drawn(Game(StartBoard()), BlankDiceFaces())), expected);
+  EXPECT_EQ(SentAsUtf8(Drawn(Game(StartPosition()), BlankDiceFaces())), expected);
 }
 
 // Both bars taken, pieces borne off on both sides, ten and more on a spike

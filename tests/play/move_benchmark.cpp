@@ -17,7 +17,7 @@ struct LineCase {
 };
 
 std::vector<LineCase> AcceptedLines() {
-  const Board start = StartBoard();
+  const Board start = StartPosition();
   return {
       {start, MakeTurnState(3, 1, kSideX), "17-20 19-20"},
       {start, MakeTurnState(3, 5, kSideO), "24-21 21-16"},
@@ -29,7 +29,7 @@ std::vector<LineCase> AcceptedLines() {
 }
 
 std::vector<LineCase> RefusedLines() {
-  const Board start = StartBoard();
+  const Board start = StartPosition();
   return {
       {start, MakeTurnState(3, 1, kSideX), "17-20"},
       {start, MakeTurnState(6, 1, kSideO), "13-7 13-7"},

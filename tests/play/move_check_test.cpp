@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveLine, testing::ValuesIn(kLineCases),
 
 TEST(ValidateMoveLine, CommitsOnlyALegalLine) {
   const TurnState turn = MakeTurnState(3, 1, kSideX);
-  Board board = StartBoard();
+  Board board = StartPosition();
   MoveList moves;
   moves.MoveFrom[1] = "17";
   moves.MoveTo[1] = "20";
@@ -123,7 +123,7 @@ TEST(ValidateMoveLine, CommitsOnlyALegalLine) {
   MoveVerdict verdict;
   ValidateMoveLine(moves, turn, board, verdict);
   EXPECT_EQ(verdict.MoveError, "You are moving in the wrong direction in Move Two");
-  EXPECT_EQ(board, StartBoard());
+  EXPECT_EQ(board, StartPosition());
 
   moves.MoveTo[2] = "20";
   verdict.Reset();
@@ -134,7 +134,7 @@ TEST(ValidateMoveLine, CommitsOnlyALegalLine) {
 
 TEST(ValidateMove, SpendsTheDieOfTheDistance) {
   const TurnState turn = MakeTurnState(5, 2, kSideO);
-  TrialPass pass(StartBoard());
+  TrialPass pass(StartPosition());
   MoveVerdict verdict;
   ValidateMove("13", "8", turn, pass, verdict);
   ASSERT_TRUE(verdict.MoveOk);
@@ -151,7 +151,7 @@ TEST(ValidateMove, SpendsTheDieOfTheDistance) {
 
 TEST(ValidateMove, DoublesCountTwoUsesOnEachDie) {
   const TurnState turn = MakeTurnState(1, 1, kSideX);
-  TrialPass pass(StartBoard());
+  TrialPass pass(StartPosition());
   MoveVerdict verdict;
   for (int move = 1; move <= 4; ++move) ValidateMove("19", "20", turn, pass, verdict);
   ASSERT_TRUE(verdict.MoveOk);

@@ -1,0 +1,193 @@
+// A whole turn through the scripted caller: the challenges and the cube, the
+// roll, the no-move turn, the help, refused and legal lines, the win, the
+// hand-over, and a game changed on another node meanwhile.
+#include <gtest/gtest.h>
+
+#include "door/play/turn.h"
+#include "door/store/game_file.h"
+#include "tests/play/board_diagram.h"
+#include "tests/play/screen_markup.h"
+#include "tests/support/test_door.h"
+
+namespace {
+
+constexpr int kGame = 3;
+const Date kLastWeek{1992, 9, 7};
+
+class Turn : public testing::Test {
+ protected:
+  Turn() : t("MARY", "JONES") {
+    t.session.PlayerName = "MARY JONES";
+    t.dir.WriteLines("Vellgame.gam", {"0", "3", "end"});
+    t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
+  }
+
+  // The game as its file holds it, stored a week ago, O to move.
+  GameRecord Stored(const Board& board, std::uint8_t cube = 1, const char* double_offered = "False",
+                    const char* turn_player = "MARY JONES") {
+    GameRecord game;
+    game.TurnPlayer = turn_player;
+    game.PlayerX = "JOHN SMITH";
+    game.PlayerO = "MARY JONES";
+    game.CubeValue = cube;
+    game.DoubleOffered = double_offered;
+    game.board = board;
+    SaveGame(t.files, kGame, game, kLastWeek);
+    return LoadGame(t.files, kGame);
+  }
+
+  // Plays the turn with the keys; returns what the caller saw.
+  std::string Play(GameRecord game, std::string_view keys) {
+    t.caller.Type(keys);
+    TakeTurn(t.session, game, kGame);
+    EXPECT_TRUE(t.caller.AllTyped()) << "keys left over";
+    const std::string seen = SentAsUtf8(t.caller.Take());
+    EXPECT_EQ(seen.find("<More>"), std::string::npos) << "a turn screen ran past its page";
+    return seen;
+  }
+
+  GameRecord Saved() { return LoadGame(t.files, kGame); }
+
+  TestDoor t;
+};
+
+TEST_F(Turn, RefusedChallengeCostsNothingAndTheOwnAnswerDecides) {
+  const GameRecord game = Stored(StartPosition(), 4, "True");
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, "n" "y" "8-5 6-5\r" " ");
+  EXPECT_NE(seen.find("JOHN SMITH has challenged the double.  Do you accept? (y/N)"), std::string::npos);
+  EXPECT_NE(seen.find("Would you like to challenge JOHN SMITH to double? (y/N)"), std::string::npos);
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.CubeValue, 4);
+  EXPECT_EQ(saved.DoubleOffered, "True");
+  EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(saved.LastPlayed, "9/14/1992");
+  EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:2 6:4 5:2"));
+}
+
+TEST_F(Turn, AcceptedAt32TheCubeReaches64AndNoChallengeIsOffered) {
+  const GameRecord game = Stored(StartPosition(), 32, "True");
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, "Y" " " "8-5 6-5\r" " ");
+  EXPECT_NE(seen.find("\r\n  Hit any key to continue"), std::string::npos);
+  EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.CubeValue, 64);
+  EXPECT_EQ(saved.DoubleOffered, "False");
+}
+
+TEST_F(Turn, AtCube64NeitherQuestionIsAsked) {
+  const GameRecord game = Stored(StartPosition(), 64, "True");
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, " " "8-5 6-5\r" " ");
+  EXPECT_EQ(seen.find("has challenged"), std::string::npos);
+  EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
+  // The turn opens with the line and its key, before any board is drawn.
+  EXPECT_EQ(seen.rfind(Expand("\r\n  Hit any key to continue\f{2}        Hollerwick"), 0), 0u);
+  EXPECT_EQ(Saved().DoubleOffered, "True");
+  EXPECT_EQ(Saved().CubeValue, 64);
+}
+
+TEST_F(Turn, RollWithoutAMoveShowsTheBoardAndHandsTheTurnOver) {
+  const Board blocked = MakeBoard("X 19:2 20:2 21:2 22:2 23:2 24:5 / O bar:1 1:14");
+  const GameRecord game = Stored(blocked);
+  t.dice.Add(4, 2);
+  const std::string seen = Play(game, "n" " ");
+  const std::string no_move = "Player O is " + Expand("{15}") + "MARY JONES\r\nSorry but you have no move!";
+  EXPECT_EQ(seen.size() - seen.rfind(no_move), no_move.size()) << "the message ends the screen";
+  EXPECT_NE(seen.find("■ ■"), std::string::npos) << "the board shows the roll";
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(saved.LastPlayed, "9/14/1992");
+  EXPECT_EQ(saved.board, blocked);
+}
+
+TEST_F(Turn, HelpThenTheSameRollAgain) {
+  const GameRecord game = Stored(StartPosition());
+  t.dice.Add(6, 1);  // one roll only: a second would find no throw left
+  const std::string seen = Play(game, "n" "?\r" " " "13-7 8-7\r" " ");
+  EXPECT_NE(seen.find("Entering Moves:"), std::string::npos);
+  const std::string prompt = "Please enter your move (or '?' for help): ";
+  const auto help = seen.find("Entering Moves:");
+  EXPECT_NE(seen.find(prompt, help), std::string::npos) << "asked again after the help";
+  EXPECT_EQ(Saved().board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:4 8:2 7:2 6:5"));
+}
+
+TEST_F(Turn, RefusedLineThenALegalLine) {
+  const GameRecord game = Stored(StartPosition());
+  t.dice.Add(1, 6);
+  const std::string seen = Play(game, "n" "13-7 13-7\r" " " "13-7 8-7\r" " ");
+  EXPECT_NE(seen.find("13-7 13-7\r\nYour move does not match the dice amount in Move Two"), std::string::npos);
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:4 8:2 7:2 6:5"));
+  EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
+  // The legal line ends with the final board, then the key.
+  const std::string end = "MARY JONES\r\n\r\nHit any key...\r\n";
+  EXPECT_EQ(seen.size() - seen.rfind(end), end.size());
+}
+
+TEST_F(Turn, XHandsTheTurnToO) {
+  t.session.PlayerName = "JOHN SMITH";
+  const GameRecord game = Stored(StartPosition(), 1, "False", "JOHN SMITH");
+  t.dice.Add(3, 1);
+  Play(game, "n" "17-20 19-20\r" " ");
+  EXPECT_EQ(Saved().TurnPlayer, "MARY JONES");
+}
+
+TEST_F(Turn, WinningLineRecordsTheWinAndFinishesTheGame) {
+  t.session.PlayerName = "JOHN SMITH";
+  const GameRecord game = Stored(MakeBoard("X 24:1 home:14 / O 1:15"), 2, "False", "JOHN SMITH");
+  t.dice.Add(1, 6);
+  const std::string seen = Play(game, "n" "24-h\r" " ");
+  EXPECT_NE(seen.find("Just a second while I write you score and sort the score file!"), std::string::npos);
+  EXPECT_EQ(seen.size() - seen.rfind("\r\nHit any key...\r\n"), std::string("\r\nHit any key...\r\n").size());
+  // A gammon at cube 2: four points.
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "4"}));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "1");
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.Finished, "True");
+  EXPECT_EQ(saved.TurnPlayer, "");
+  EXPECT_EQ(saved.board, MakeBoard("X home:15 / O 1:15"));
+  EXPECT_EQ(saved.LastPlayed, "9/14/1992");
+}
+
+TEST_F(Turn, GameChangedOnAnotherNodeIsNotOverwritten) {
+  const GameRecord game = Stored(StartPosition());
+  // Another node plays this game after it was loaded here.
+  GameRecord elsewhere = game;
+  elsewhere.TurnPlayer = "JOHN SMITH";
+  elsewhere.board = MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:2 6:4 5:2");
+  SaveGame(t.files, kGame, elsewhere, Date{1992, 9, 14});
+  const std::string before = t.dir.ReadBytes("Vgame3.gam");
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, "n" "8-5 6-5\r" " ");
+  EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before);
+  const std::string notice = "\r\nThis game was changed on another node; your turn was not saved.\r\n";
+  EXPECT_EQ(seen.size() - seen.rfind(notice), notice.size());
+  EXPECT_EQ(seen.find("Hit any key..."), std::string::npos);
+}
+
+TEST_F(Turn, GameRemovedOnAnotherNodeIsNotWrittenAgain) {
+  t.session.PlayerName = "JOHN SMITH";
+  const GameRecord game = Stored(MakeBoard("X 24:1 home:14 / O 1:15"), 1, "False", "JOHN SMITH");
+  t.files.Remove("Vgame3.gam");
+  t.dice.Add(1, 6);
+  const std::string seen = Play(game, "n" "24-h\r" " ");
+  EXPECT_FALSE(t.dir.Has("Vgame3.gam"));
+  EXPECT_NE(seen.find("This game was changed on another node; your turn was not saved."), std::string::npos);
+  // No win is recorded for a game that is gone.
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100"}));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "0");
+}
+
+TEST_F(Turn, BrokenOffTurnWritesNothing) {
+  const GameRecord game = Stored(StartPosition(), 8, "True");
+  const std::string before = t.dir.ReadBytes("Vgame3.gam");
+  t.dice.Add(3, 1);
+  t.caller.Type("y" "y" "8-5");  // the caller drops the line in the middle of the move line
+  GameRecord playing = game;
+  EXPECT_THROW(TakeTurn(t.session, playing, kGame), CallEnded);
+  EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before);
+}
+
+}  // namespace
