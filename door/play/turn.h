@@ -16,7 +16,7 @@
 // (nothing is written).
 void TakeTurn(Session& session, GameRecord& game, int game_number);
 
-// The caller's own challenge question; at cube 64 and above only a key.
+// The caller's own challenge question; once the cube is past 32, only a key.
 void OfferDouble(Door& door, GameRecord& game, const std::string& opponent);
 
 // The end of the turn, under the data-directory lock: when the game file
