@@ -70,11 +70,15 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
   termios mode{};
   if (::isatty(input_fd_) && ::tcgetattr(input_fd_, &mode) == 0) {
     saved_mode_ = mode;
-    // Keys one by one, unechoed and unmapped; Ctrl-C still ends the program.
+    // Keys one by one, unechoed and unmapped. Ctrl-C still ends the program
+    // (through the handler, which puts the terminal back); Ctrl-Z and the quit
+    // key are plain keys, so that no stop or core dump leaves the terminal raw.
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
+    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+    mode.c_cc[VQUIT] = _POSIX_VDISABLE;
     ::tcsetattr(input_fd_, TCSAFLUSH, &mode);
   }
 }

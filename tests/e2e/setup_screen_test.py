@@ -261,6 +261,16 @@ class SetupScreenTest(unittest.TestCase):
         self.assertEqual(self.files(), ["Vellgame.gam", "Vellgame.sco", "node2.ctl"])
         self.assertEqual(self.read_lines("node2.ctl")[15], "MAXGAMES 3")
 
+    def test_a_file_that_cannot_be_written_ends_with_a_run_time_error(self):
+        terminal = self.start("missing/node2.ctl")
+        terminal.wait_for("missing/node2.ctl does not exist!", 4)
+        terminal.type("Y")
+        rows = terminal.wait_for("Runtime error 2", 5)
+        self.assertEqual(rows[4].rstrip(), "Runtime error 2")
+        self.assertTrue(rows[5].startswith("node2.ctl: "), rows[5])
+        self.assert_ended(terminal, 2, 7)
+        self.assertEqual(self.files(), [])
+
     def test_a_box_drawing_name_shows_as_unicode(self):
         lines = list(DEFAULT_LINES)
         lines[2] = "BBSNAME \u2554\u2550\u2557 Board"

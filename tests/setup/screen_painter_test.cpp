@@ -66,3 +66,14 @@ TEST(ScreenPainter, NeverSendsAControlCharacterFromTheScreen) {
   EXPECT_NE(sent.find("a?b?c?"), std::string::npos);
   EXPECT_EQ(sent.find('\t'), std::string::npos);
 }
+
+TEST(ScreenPainter, AMenuDrawnAgainUnchangedSendsNothing) {
+  ScreenPainter painter(true);
+  ScreenBuffer screen;
+  screen.Write("\r\n\r\n\r\n             1...SysOp's first name: Bob\r\n");
+  painter.Paint(screen);
+  auto again = ScreenBuffer();
+  again.Clear();
+  again.Write("\r\n\r\n\r\n             1...SysOp's first name: Bob\r\n");
+  EXPECT_EQ(painter.Paint(again), "");
+}

@@ -65,7 +65,9 @@ TEST(TerminalConsole, ReadsKeysUnechoedAndRestoresTheTerminal) {
     EXPECT_FALSE(Echoes(pty.Mode()));
     EXPECT_FALSE(Canonical(pty.Mode()));
     console.Write("Selection: ");
-    pty.Type("q\x1b[Ax\r");
+    pty.Type("\x1a\x1cq\x1b[Ax\r");
+    EXPECT_EQ(console.ReadKey(), '\x1a') << "Ctrl-Z is a key, no stop";
+    EXPECT_EQ(console.ReadKey(), '\x1c') << "Ctrl-\\ is a key, no core dump";
     EXPECT_EQ(console.ReadKey(), 'q');
     EXPECT_EQ(console.ReadKey(), kNoCharacter);
     EXPECT_EQ(console.ReadKey(), 'x');
