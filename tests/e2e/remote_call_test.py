@@ -126,6 +126,19 @@ class RemoteCall(unittest.TestCase):
             self.assertLess(time.monotonic() - started, 1.0, keys)
             self.assertEqual(snapshot(self.data), before, keys)
 
+    def test_every_byte_at_every_prompt_is_taken_without_a_crash(self):
+        every_byte = bytes(range(256)) + b"\r" + bytes(range(255, -1, -1)) + b"\r"
+        for keys, prompt in (("k", "Command: "), ("k1", " Select which game: "), ("k4", "Game to join: "),
+                             ("k3", "Game to kill: "), ("k12\ryn", "Please enter your move (or '?' for help): ")):
+            call = DoorCall(self.data, self.drop)
+            call.expect("Hit Any Key...")
+            call.send(keys)
+            call.expect(prompt)
+            call.send(every_byte)
+            call.hang_up()
+            self.assertEqual(call.finish(), 0, keys)
+            self.assertNotIn(b"Runtime error", call.stderr(), keys)
+
     def test_a_missing_control_file_ends_before_the_call_opens(self):
         os.remove(os.path.join(self.data, "Vellgame.ctl"))
         call = DoorCall(self.data, self.drop)
