@@ -117,7 +117,8 @@ TEST_F(Turn, RefusedLineThenALegalLine) {
   const GameRecord game = Stored(StartPosition());
   t.dice.Add(1, 6);
   const std::string seen = Play(game, "n" "13-7 13-7\r" " " "13-7 8-7\r" " ");
-  EXPECT_NE(seen.find("13-7 13-7\r\nYour move does not match the dice amount in Move Two"), std::string::npos);
+  const std::string prompt = Expand("MARY JONES\r\n\r\n\r\n{5}Please enter your move (or '?' for help): {15}");
+  EXPECT_NE(seen.find(prompt + "13-7 13-7\r\nYour move does not match the dice amount in Move Two"), std::string::npos);
   const GameRecord saved = Saved();
   EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:4 8:2 7:2 6:5"));
   EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
@@ -181,13 +182,21 @@ TEST_F(Turn, GameRemovedOnAnotherNodeIsNotWrittenAgain) {
 }
 
 TEST_F(Turn, BrokenOffTurnWritesNothing) {
-  const GameRecord game = Stored(StartPosition(), 8, "True");
-  const std::string before = t.dir.ReadBytes("Vgame3.gam");
-  t.dice.Add(3, 1);
-  t.caller.Type("y" "y" "8-5");  // the caller drops the line in the middle of the move line
-  GameRecord playing = game;
-  EXPECT_THROW(TakeTurn(t.session, playing, kGame), CallEnded);
-  EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before);
+  // The caller drops the line at each prompt of the turn in turn: the
+  // challenge, the own challenge, the move line, a refused line's key, the
+  // help's key.
+  for (const char* keys : {"", "y", "yy", "yy13-", "yy13-7 13-7\r", "yy?\r"}) {
+    const GameRecord game = Stored(StartPosition(), 8, "True");
+    const std::string before = t.dir.ReadBytes("Vgame3.gam");
+    ScriptedDice dice{{6, 1}};
+    Session session{t.door, t.files, dice, t.session.Today};
+    session.PlayerName = "MARY JONES";
+    t.caller.Type(keys);
+    GameRecord playing = game;
+    EXPECT_THROW(TakeTurn(session, playing, kGame), CallEnded) << keys;
+    EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before) << keys;
+    EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "0");
+  }
 }
 
 }  // namespace
