@@ -46,7 +46,10 @@ bool WriteAll(int fd, std::string_view bytes, bool socket, bool stop_on_hangup,
       if (give_up && Clock::now() >= *give_up) return false;
       continue;
     }
-    if (count == 2 && (watch[1].revents & POLLIN)) return false;
+    if (count == 2 && (watch[1].revents & POLLIN)) {
+      DrainHangupWake();
+      continue;
+    }
     if (watch[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
     if (!(watch[0].revents & POLLOUT)) continue;
     ssize_t written;
@@ -263,7 +266,8 @@ std::optional<InputEvent> CallerChannel::Read(milliseconds timeout) {
     const int ready = poll(watch, count, static_cast<int>(std::min<long long>(wait.count(), 60'000)));
     if (ready < 0 && errno != EINTR) Lose();
     if (ready > 0) {
-      if (hangup_at >= 0 && (watch[hangup_at].revents & POLLIN)) Lose();
+      // A wake-up: the loop's start ends the call when it was a hang-up.
+      if (hangup_at >= 0 && (watch[hangup_at].revents & POLLIN)) DrainHangupWake();
       std::string bytes;
       if (remote_at >= 0 && watch[remote_at].revents) {
         if (ReadInto(remote_->input, remote_->socket, bytes)) {
@@ -284,6 +288,7 @@ std::optional<InputEvent> CallerChannel::Read(milliseconds timeout) {
     }
     now = Clock::now();
     TimePasses(now);
+    if (HangupArrived()) Lose();
     if (events_.empty() && !InputEnded() && now >= until) return std::nullopt;
   }
 }

@@ -49,10 +49,14 @@ bool HangupArrived() { return hangup_arrived != 0; }
 
 int HangupWakeDescriptor() { return wake_pipe[0]; }
 
-void ForgetHangup() {
-  hangup_arrived = 0;
+void DrainHangupWake() {
   if (wake_pipe[0] < 0) return;
   char drain[64];
   while (read(wake_pipe[0], drain, sizeof drain) > 0) {
   }
+}
+
+void ForgetHangup() {
+  hangup_arrived = 0;
+  DrainHangupWake();
 }

@@ -15,5 +15,9 @@ bool HangupArrived();
 // -1 before WatchForHangup.
 int HangupWakeDescriptor();
 
+// Empties the wake-up pipe after poll() found it readable; HangupArrived()
+// says whether it was a hang-up.
+void DrainHangupWake();
+
 // Forgets a hang-up that arrived (a test sends itself several).
 void ForgetHangup();

@@ -139,6 +139,6 @@ void TerminalModes::Restore() {
 void SetScreenFarewell(int fd, std::string_view bytes) {
   SignalsHeld held;
   farewell_length = std::min(bytes.size(), sizeof farewell);
-  std::memcpy(farewell, bytes.data(), farewell_length);
+  if (farewell_length > 0) std::memcpy(farewell, bytes.data(), farewell_length);
   farewell_fd = farewell_length > 0 ? fd : -1;
 }
