@@ -1,7 +1,9 @@
 #include "door/kit/caller_channel.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,19 @@ int PollMilliseconds(std::optional<Clock::time_point> until) {
   if (!until) return -1;
   const auto left = std::chrono::duration_cast<milliseconds>(*until - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// A write descriptor of our own, opened anew on the pipe or terminal behind
+// fd, that never blocks: a write to a caller who no longer reads then always
+// gives way to a hang-up. The shared descriptor's flags stay untouched. -1
+// when there is none to be had (a socket, a regular file, no /proc).
+int OwnNonBlockingWriter(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) return -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
@@ -76,8 +91,14 @@ CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
     if (remote_->output != remote_->input) modes_.MakeRaw(remote_->output, remote_->serial);
   }
   if (local_.keyboard >= 0) modes_.MakeRaw(local_.keyboard);
+  if (local_.screen >= 0) modes_.MakeRaw(local_.screen);
+  if (remote_ && !remote_->socket && !remote_->owned) {
+    own_output_ = OwnNonBlockingWriter(remote_->output);
+    if (own_output_ >= 0) remote_->output = own_output_;
+  }
   if (local_.screen >= 0) {
-    modes_.MakeRaw(local_.screen);
+    own_screen_ = OwnNonBlockingWriter(local_.screen);
+    if (own_screen_ >= 0) local_.screen = own_screen_;
     int rows = 0;
     int columns = 0;
     TerminalSize(local_.screen, rows, columns);
@@ -105,6 +126,8 @@ CallerChannel::~CallerChannel() {
     close(remote_->input);
     if (remote_->output != remote_->input) close(remote_->output);
   }
+  if (own_output_ >= 0) close(own_output_);
+  if (own_screen_ >= 0) close(own_screen_);
 }
 
 void CallerChannel::Lose() {

@@ -83,6 +83,10 @@ class CallerChannel final : public Channel {
   bool keyboard_ended_ = false;
   bool lost_ = false;
   std::size_t caller_writes_ = 0;
+  // Descriptors of the channel's own on the caller's output and the local
+  // screen, that never block; -1 when the given ones are used.
+  int own_output_ = -1;
+  int own_screen_ = -1;
 };
 
 // Writes every byte to fd, waiting with poll() for room. A socket is written

@@ -52,6 +52,8 @@ TEST_F(StdioChannel, PutsThePseudoTerminalInRawModeAndBack) {
   {
     auto channel = OpenStdioChannel(pty.slave, pty.slave, false);
     EXPECT_TRUE(Raw(pty.Mode()));
+    // The descriptor the door was given keeps its flags (others share it).
+    EXPECT_FALSE(fcntl(pty.slave, F_GETFL) & O_NONBLOCK);
   }
   EXPECT_TRUE(Cooked(pty.Mode()));
 }
