@@ -3,6 +3,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -255,6 +256,100 @@ TEST(StdioChannelEnds, TheTerminalIsRestoredWhateverEndsTheDoor) {
     PseudoTerminal pty;
     EndChildBy(pty, signal_number, true);
   }
+}
+
+}  // namespace
+
+// OpenChannel on the program's own standard input and output.
+namespace {
+
+// Puts a descriptor in place of standard input and output for a while.
+class StandardStreamsOn {
+ public:
+  explicit StandardStreamsOn(int fd) : input_(dup(STDIN_FILENO)), output_(dup(STDOUT_FILENO)) {
+    fflush(stdout);
+    dup2(fd, STDIN_FILENO);
+    dup2(fd, STDOUT_FILENO);
+  }
+  ~StandardStreamsOn() {
+    fflush(stdout);
+    dup2(input_, STDIN_FILENO);
+    dup2(output_, STDOUT_FILENO);
+    close(input_);
+    close(output_);
+  }
+
+ private:
+  int input_;
+  int output_;
+};
+
+struct Seen {
+  bool raw = false;
+  std::string received;
+  std::optional<InputEvent> event;
+};
+
+// Opens the channel on the terminal, sends to the caller and to the local
+// screen, and reads one key typed on the terminal.
+Seen OpenOnTerminal(const ChannelRequest& request, PseudoTerminal& pty) {
+  Seen seen;
+  {
+    StandardStreamsOn streams(pty.slave);
+    auto channel = OpenChannel(request);
+    seen.raw = Raw(pty.Mode());
+    channel->Send("caller ");
+    channel->SendLocal("local");
+    channel->Flush();
+    pty.Type("\x1b[A");
+    seen.event = channel->Read(1s);
+    channel.reset();
+  }
+  seen.received = pty.Received();
+  return seen;
+}
+
+TEST(OpenChannel, StdioSendsTheCallersBytesOnlyAndTakesTheCallersKeys) {
+  PseudoTerminal pty;
+  ChannelRequest request;
+  request.kind = ChannelRequest::Kind::Stdio;
+  const Seen seen = OpenOnTerminal(request, pty);
+  EXPECT_TRUE(seen.raw);
+  EXPECT_EQ(seen.received, "caller ");
+  ASSERT_TRUE(seen.event);
+  EXPECT_EQ(seen.event->kind, InputEvent::Kind::Key);
+  EXPECT_EQ(seen.event->key, 5);
+  EXPECT_TRUE(Cooked(pty.Mode()));
+}
+
+TEST(OpenChannel, LocalShowsEverythingOnTheTerminalAndTakesTheSysopsKeys) {
+  PseudoTerminal pty;
+  ChannelRequest request;
+  request.kind = ChannelRequest::Kind::Local;
+  request.status_line = false;
+  const Seen seen = OpenOnTerminal(request, pty);
+  EXPECT_TRUE(seen.raw);
+  EXPECT_EQ(seen.received, "caller local\x1b[0m");
+  ASSERT_TRUE(seen.event);
+  EXPECT_EQ(seen.event->kind, InputEvent::Kind::MoreTime);
+  EXPECT_TRUE(Cooked(pty.Mode()));
+}
+
+TEST(OpenChannel, ASocketCallMirrorsOnTheTerminalOnStandardOutput) {
+  PseudoTerminal pty;
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ChannelRequest request;
+  request.kind = ChannelRequest::Kind::Socket;
+  request.descriptor = ends[0];
+  request.status_line = false;
+  const Seen seen = OpenOnTerminal(request, pty);
+  EXPECT_EQ(seen.received, "caller local\x1b[0m");
+  EXPECT_EQ(ReadAvailable(ends[1]), "caller ");
+  ASSERT_TRUE(seen.event);
+  EXPECT_EQ(seen.event->kind, InputEvent::Kind::MoreTime);
+  close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace
