@@ -143,9 +143,13 @@ void LocalScreen::TakeSequence(std::string& out) {
   const char final = sequence_.back();
   if (final == 'm') {
     if (options_.colour) out += sequence_;
-  } else if (final == 'J') {
+  } else if (sequence_ == "\x1b[2J") {
     // The caller's "clear screen" sequence: as a form feed, above the status line.
     out += ClearArea();
+  } else if (final == 'J') {
+    // Clearing part of the screen may reach the status line: drawn again.
+    out += sequence_;
+    if (StatusShown() && have_status_) out += DrawStatus();
   } else if (final != 'r') {
     // A scrolling area of the caller's stream would take the status line's row.
     out += sequence_;

@@ -28,6 +28,10 @@ char farewell[32];
 std::size_t farewell_length = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kHighestSignal = 64;
+// What each of those signals did before (the default, or a handler such as a
+// sanitizer's), done once the terminal is restored.
+struct sigaction before_us[kHighestSignal + 1];
 
 void RestoreAll() {
   if (farewell_fd >= 0 && farewell_length > 0) {
@@ -42,8 +46,9 @@ extern "C" void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   RestoreAll();
   errno = saved_errno;
-  // SA_RESETHAND put the default action back: raised again, the signal ends
-  // the program as it would have.
+  // Raised again under its earlier action, the signal ends the program as it
+  // would have.
+  sigaction(signal_number, &before_us[signal_number], nullptr);
   raise(signal_number);
 }
 
@@ -58,12 +63,12 @@ void InstallEndHandlers() {
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = SA_NODEFER;
   for (const int signal_number : kEndingSignals) {
-    struct sigaction old {};
+    struct sigaction& old = before_us[signal_number];
     sigaction(signal_number, nullptr, &old);
     // A signal the program was told to ignore stays ignored.
-    if (old.sa_handler == SIG_IGN) continue;
+    if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
     sigaction(signal_number, &action, nullptr);
   }
   std::atexit(RestoreAtExit);

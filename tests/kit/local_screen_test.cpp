@@ -78,6 +78,8 @@ TEST(LocalScreenStatus, SitsOnTheBottomRowBelowTheScrollingArea) {
   EXPECT_EQ(drawn.substr(drawn.size() - 6), kEsc + "[0m" + kEsc + "8");
   // A clear screen keeps the status line: it is drawn again.
   EXPECT_EQ(screen.Translate("\f"), kClear + drawn);
+  EXPECT_EQ(screen.Translate(kEsc + "[2J"), kClear + drawn);
+  EXPECT_EQ(screen.Translate(kEsc + "[J"), kEsc + "[J" + drawn);
 }
 
 TEST(LocalScreenStatus, HideGivesTheWholeScreenBack) {
