@@ -176,6 +176,13 @@ void CallerChannel::FlushLocal() {
 }
 
 void CallerChannel::Flush() {
+  if (screen_ && !local_out_.empty()) {
+    // A terminal window whose size changed gets its status line moved.
+    int rows = 0;
+    int columns = 0;
+    TerminalSize(local_.screen, rows, columns);
+    local_out_ += screen_->Resize(rows, columns);
+  }
   FlushLocal();
   if (lost_ || HangupArrived()) Lose();
   if (!remote_ || remote_out_.empty()) return;

@@ -177,6 +177,22 @@ TEST_F(LocalCall, TheEndUndoesTheScrollingArea) {
   EXPECT_EQ(terminal.Received(), kEsc + "[0m" + kEsc + "7" + kEsc + "[r" + kEsc + "[30;1H" + kEsc + "[2K" + kEsc + "8");
 }
 
+TEST_F(LocalCall, AResizedWindowGetsItsStatusLineMoved) {
+  auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{});
+  channel->ShowStatus(StatusLine{"D", "C", 5});
+  terminal.Received();
+  winsize size{};
+  size.ws_row = 40;
+  size.ws_col = 100;
+  ioctl(terminal.slave, TIOCSWINSZ, &size);
+  channel->Send("x");
+  channel->Flush();
+  const std::string shown = terminal.Received();
+  EXPECT_EQ(shown.substr(0, 1), "x");
+  EXPECT_NE(shown.find(kEsc + "[1;39r"), std::string::npos);
+  EXPECT_NE(shown.find(kEsc + "[40;1H"), std::string::npos);
+}
+
 TEST_F(LocalCall, ClosingTheTerminalEndsTheCall) {
   auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{});
   terminal.Type("k");
