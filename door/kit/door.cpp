@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "common/run_time_error.h"
+#include "common/text.h"
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -83,9 +86,10 @@ unsigned char Door::DoorReadKey() {
 
 std::string Door::DoorReadLine() {
   page_line_ = 1;
-  if (!stacked_answers_.empty()) {
-    std::string answer = std::move(stacked_answers_.front());
-    stacked_answers_.pop_front();
+  if (!held_answers_.empty()) {
+    // The next piece of a stacked line, as if typed: "12;y" gave 12, now y.
+    auto [answer, rest] = SplitAt(';', held_answers_);
+    held_answers_ = std::move(rest);
     for (const char c : answer) {
       const auto key = static_cast<unsigned char>(c);
       channel_.Send(EchoesAsDot(key) ? std::string_view(".") : std::string_view(&c, 1));
@@ -111,20 +115,11 @@ std::string Door::DoorReadLine() {
   }
   channel_.Send("\r\n");
   page_line_ = 1;
-  const auto semicolon = line.find(';');
-  if (semicolon == std::string::npos) return line;
-  std::string rest = line.substr(semicolon + 1);
-  line.resize(semicolon);
-  if (!rest.empty()) {
-    std::size_t start = 0;
-    for (;;) {
-      const auto next = rest.find(';', start);
-      stacked_answers_.push_back(rest.substr(start, next - start));
-      if (next == std::string::npos) break;
-      start = next + 1;
-    }
-  }
-  return line;
+  // Stacked answers: the text after the first ";" is held back for the
+  // next reads; a line that ends in ";" holds back nothing more.
+  auto [answer, rest] = SplitAt(';', line);
+  held_answers_ = std::move(rest);
+  return answer;
 }
 
 void Door::DoorSetForeground(int colour) {
@@ -142,8 +137,20 @@ void Door::DoorSetBackground(int colour) {
   last_foreground_.reset();
 }
 
+// The file's content, or nullopt when it cannot be opened for reading
+// (missing, a folder, no permission). A failure while reading it is still a
+// run-time error.
+std::optional<std::string> Door::ReadShownFile(std::string_view name) const {
+  try {
+    return files_.ReadIfExists(name);
+  } catch (const RunTimeError& error) {
+    if (error.Number() == static_cast<int>(RunTimeCode::DiskReadError)) throw;
+    return std::nullopt;
+  }
+}
+
 void Door::DoorShowFile(std::string_view name) {
-  auto content = files_.ReadIfExists(name);
+  auto content = ReadShownFile(name);
   if (!content) {
     DoorWriteLine("File " + std::string(name) + " missing - please inform sysop");
     return;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +68,7 @@ class Door {
   void EndForTime();
   void RefreshStatus();
   void CountLine();
+  std::optional<std::string> ReadShownFile(std::string_view name) const;
 
   Channel& channel_;
   const CallClock& clock_;
@@ -80,7 +80,8 @@ class Door {
   std::optional<int> last_foreground_;
   int foreground_ = 7;
   bool paging_ = true;
-  std::deque<std::string> stacked_answers_;
+  // What a stacked line held back after its first ";", still to answer.
+  std::string held_answers_;
   long status_minutes_shown_ = -1;
 };
 

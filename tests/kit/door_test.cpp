@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/test_door.h"
 
 namespace {
@@ -103,10 +105,40 @@ TEST(DoorReadLine, StackedAnswersComeOneAtATime) {
   EXPECT_EQ(t.door.DoorReadLine(), "");
 }
 
-TEST(DoorShowFile, MissingFileIsOneLine) {
-  TestDoor t;
-  t.door.DoorShowFile("VRules.txt");
-  EXPECT_EQ(t.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
+TEST(DoorReadLine, ALineEndingInASemicolonHoldsNothingBackAfterItsLastPiece) {
+  struct Case {
+    const char* typed;
+    std::vector<std::string> answers;  // answered without waiting, in order
+  };
+  const Case cases[] = {
+      {"12;", {"12"}},
+      {"12;y;", {"12", "y"}},
+      {"12;;", {"12", ""}},
+      {";y", {"", "y"}},
+  };
+  for (const auto& c : cases) {
+    TestDoor t;
+    t.caller.Type(std::string(c.typed) + "\r");
+    for (const auto& answer : c.answers) EXPECT_EQ(t.door.DoorReadLine(), answer) << c.typed;
+    EXPECT_TRUE(t.caller.AllTyped()) << c.typed;
+    // Nothing is left: the next read waits for keys.
+    t.caller.Type("next\r");
+    t.caller.Take();
+    EXPECT_EQ(t.door.DoorReadLine(), "next") << c.typed;
+    EXPECT_EQ(t.caller.Take(), "next\r\n") << c.typed;
+  }
+}
+
+TEST(DoorShowFile, AFileThatCannotBeOpenedIsOneLine) {
+  TestDoor missing;
+  missing.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(missing.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
+  // A folder of that name cannot be opened as a file either: the same line,
+  // and the door goes on.
+  TestDoor folder;
+  std::filesystem::create_directory(folder.dir.Path() / "VRules.txt");
+  folder.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(folder.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
 }
 
 std::string NumberedLines(int count) {
