@@ -47,6 +47,14 @@ std::vector<std::string> HeaderLines(const GameRecord& game, const Date& today) 
 
 }  // namespace
 
+std::int16_t DecimalNumber16(std::string_view text) {
+  return text.find('$') == std::string_view::npos ? ReadNumber16(text) : 0;
+}
+
+std::int32_t DecimalNumber32(std::string_view text) {
+  return text.find('$') == std::string_view::npos ? ReadNumber32(text) : 0;
+}
+
 std::string GameFileName(int game_number) { return "Vgame" + std::to_string(game_number) + ".gam"; }
 
 std::string GameFileName(std::string_view number_text) { return "Vgame" + std::string(number_text) + ".gam"; }
@@ -78,8 +86,8 @@ GameRecord ParseGameLines(const std::vector<std::string>& lines, const std::stri
   for (int spike = 1; spike <= kSpikeCount; ++spike) {
     // "2.5": owner 2, count 5; a part that is no number reads as 0.
     const auto [owner, count] = SplitAt('.', LineAt(lines, kFirstSpikeLine + spike - 1));
-    game.board.SpikeOwner[spike] = ReadNumber16(owner);
-    game.board.SpikeCount[spike] = ReadNumber16(count);
+    game.board.SpikeOwner[spike] = DecimalNumber16(owner);
+    game.board.SpikeCount[spike] = DecimalNumber16(count);
   }
   return game;
 }

@@ -2,6 +2,7 @@
 // its second player), loaded into and saved from a GameRecord.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@
 
 // Player names are kept to their first 30 characters.
 inline constexpr std::size_t kNameLength = 30;
+
+// A whole text of a data file read as a decimal number (spike parts, index
+// lines, date parts, score lines): leading blanks, an optional sign, decimal
+// digits; anything else, the control file's "$" hexadecimal form included,
+// reads as 0. Cut to its low 16 or 32 bits.
+std::int16_t DecimalNumber16(std::string_view text);
+std::int32_t DecimalNumber32(std::string_view text);
 
 // "Vgame7.gam" for game 7.
 std::string GameFileName(int game_number);

@@ -46,7 +46,7 @@ std::int32_t GamesFinishedOf(const IndexLines& index) {
 
 int LowestFreeGameNumber(const IndexLines& index) {
   std::set<int> used;
-  for (const auto& line : ListGames(index).numbers) used.insert(ReadNumber16(line));
+  for (const auto& line : ListGames(index).numbers) used.insert(DecimalNumber16(line));
   int number = 1;
   while (used.count(number) != 0) ++number;
   return number;
@@ -62,7 +62,8 @@ IndexLines IndexWithGame(const IndexLines& index, int game_number) {
 
 IndexLines IndexWithoutGame(const IndexLines& index, int game_number) {
   IndexLines result{FirstLine(index)};
-  CopyList(index, result, [game_number](const std::string& line) { return ReadNumber16(line) != game_number; });
+  CopyList(index, result,
+           [game_number](const std::string& line) { return DecimalNumber16(line) != game_number; });
   result.push_back(kIndexEnd);
   return result;
 }
@@ -71,7 +72,7 @@ IndexLines SortedIndex(const IndexLines& index) {
   const std::int32_t total = GamesFinishedOf(index);
   std::vector<std::int16_t> numbers;
   for (const auto& line : ListGames(index).numbers) {
-    const std::int16_t number = ReadNumber16(line);
+    const std::int16_t number = DecimalNumber16(line);
     if (number == 0) break;
     numbers.push_back(number);
   }
@@ -89,7 +90,7 @@ IndexLines SortedIndex(const IndexLines& index) {
 }
 
 IndexLines IndexWithFinishedGame(const IndexLines& index) {
-  const auto total = static_cast<std::int16_t>(static_cast<std::uint16_t>(ReadNumber16(FirstLine(index)) + 1));
+  const auto total = static_cast<std::int16_t>(static_cast<std::uint16_t>(DecimalNumber16(FirstLine(index)) + 1));
   IndexLines result{std::to_string(total)};
   if (!index.empty()) result.insert(result.end(), index.begin() + 1, index.end());
   return result;

@@ -34,9 +34,9 @@ void ShowMaintenanceScreen(Door& door) {
 std::int16_t DaysSince(std::string_view date, const Date& today) {
   const auto [month_text, rest] = SplitAt('/', date);
   const auto [day_text, year_text] = SplitAt('/', rest);
-  const std::int64_t month = ReadNumber16(month_text);
-  const std::int64_t day = ReadNumber16(day_text);
-  const std::int64_t year = ReadNumber16(year_text);
+  const std::int64_t month = DecimalNumber16(month_text);
+  const std::int64_t day = DecimalNumber16(day_text);
+  const std::int64_t year = DecimalNumber16(year_text);
   const std::int64_t age = (today.year - year) * 365 + DayNumber(today.month, today.day, today.year) -
                            DayNumber(month, day, year);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(age)));

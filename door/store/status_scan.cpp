@@ -53,7 +53,7 @@ std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::str
   for (std::size_t i = 0; i < score_lines.size(); i += 2) {
     if (Truncated(score_lines[i], kNameLength) != player_name) continue;
     // A last name line without its score line reads the score as empty text.
-    score = i + 1 < score_lines.size() ? ReadNumber32(score_lines[i + 1]) : 0;
+    score = i + 1 < score_lines.size() ? DecimalNumber32(score_lines[i + 1]) : 0;
   }
   return score;
 }

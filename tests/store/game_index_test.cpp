@@ -24,6 +24,7 @@ TEST(SortedIndex, SortsTheListAscending) {
       {"equal numbers kept", {"0", "3", "1", "3", "end"}, {"0", "1", "3", "3", "end"}},
       {"a non-number ends the list", {"2", "5", "x", "1", "end"}, {"2", "5", "end"}},
       {"a zero ends the list", {"2", "4", "0", "1", "end"}, {"2", "4", "end"}},
+      {"a hexadecimal line is no number", {"2", "4", "$3", "1", "end"}, {"2", "4", "end"}},
       {"first line written as its number", {" 7", "2", "1", "end"}, {"7", "1", "2", "end"}},
       {"lines after end dropped", {"1", "9", "2", "end", "4"}, {"1", "2", "9", "end"}},
       {"a list without end", {"0", "2", "1"}, {"0", "1", "2", "end"}},
@@ -62,6 +63,7 @@ TEST(IndexWithoutGame, DropsEveryLineOfTheNumber) {
       {"listed twice", {"0", "3", "1", "3", "end"}, 3, {"0", "1", "end"}},
       {"not listed", {"4", "1", "end"}, 7, {"4", "1", "end"}},
       {"first line kept as text", {" 4", "7", "end"}, 7, {" 4", "end"}},
+      {"a hexadecimal line is not the number", {"0", "$7", "7", "end"}, 7, {"0", "$7", "end"}},
   };
   for (const auto& c : cases) EXPECT_EQ(IndexWithoutGame(c.before, c.number), c.after) << c.name;
 }
@@ -71,6 +73,7 @@ TEST(IndexWithFinishedGame, AddsOneAsASigned16BitNumber) {
       {"plain", {"7", "1", "2", "end"}, {"8", "1", "2", "end"}},
       {"wraps", {"32767", "end"}, {"-32768", "end"}},
       {"no number counts as 0", {"x", "end"}, {"1", "end"}},
+      {"hexadecimal counts as 0", {"$10", "end"}, {"1", "end"}},
       {"everything after kept", {"7", "1", "end", "junk"}, {"8", "1", "end", "junk"}},
   };
   for (const auto& c : cases) EXPECT_EQ(IndexWithFinishedGame(c.before), c.after) << c.name;
@@ -88,6 +91,7 @@ TEST(LowestFreeGameNumber, IsTheLowestNumberNotListed) {
       {"empty", {"0", "end"}, 1},
       {"gap", {"0", "1", "2", "4", "end"}, 3},
       {"unsorted", {"0", "2", "1", "end"}, 3},
+      {"hexadecimal line uses no number", {"0", "$1", "end"}, 1},
       {"after end ignored", {"0", "1", "end", "2"}, 2},
       {"all 99 taken", all, 100},
   };

@@ -31,6 +31,7 @@ TEST(DaysSince, CountsThirtyDayMonthsAndOddYears) {
       {"a month ahead", "10/14/1992", {1992, 9, 14}, -30},
       {"no year", "9/14", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365)},
       {"words", "x/y/z", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
+      {"hexadecimal parts", "$9/$E/$7C8", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
       {"empty", "", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
       {"empty in an odd year", "", {1993, 1, 1}, static_cast<std::int16_t>(1993 * 365 + 32)},
   };

@@ -36,6 +36,7 @@ TEST(ScoreOf, TheLastPairOfTheNameWins) {
       {"twice", {"JOHN SMITH", "40", "ANN LEE", "3", "JOHN SMITH", "55"}, 55},
       {"negative", {"JOHN SMITH", "-8"}, -8},
       {"score no number", {"JOHN SMITH", "many"}, 0},
+      {"score hexadecimal", {"JOHN SMITH", "$10"}, 0},
       {"odd number of lines", {"JOHN SMITH", "40", "JOHN SMITH"}, 0},
       {"exact comparison", {"JOHN SMITH ", "40", "john smith", "41"}, 0},
   };
