@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,7 +91,13 @@ CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
     modes_.MakeRaw(remote_->input, remote_->serial);
     if (remote_->output != remote_->input) modes_.MakeRaw(remote_->output, remote_->serial);
   }
-  if (local_.keyboard >= 0) modes_.MakeRaw(local_.keyboard);
+  if (local_.keyboard >= 0) {
+    termios mode{};
+    if (tcgetattr(local_.keyboard, &mode) == 0 && mode.c_cc[VERASE] != _POSIX_VDISABLE) {
+      keyboard_erase_ = mode.c_cc[VERASE];
+    }
+    modes_.MakeRaw(local_.keyboard);
+  }
   if (local_.screen >= 0) modes_.MakeRaw(local_.screen);
   if (remote_ && !remote_->socket && !remote_->owned) {
     own_output_ = OwnNonBlockingWriter(remote_->output);
@@ -243,7 +250,9 @@ void CallerChannel::TakeRemote(std::string_view bytes) {
 }
 
 void CallerChannel::TakeKeyboard(std::string_view bytes) {
-  keyboard_keys_.Feed(bytes);
+  std::string keys(bytes);
+  if (keyboard_erase_ >= 0) std::replace(keys.begin(), keys.end(), static_cast<char>(keyboard_erase_), '\b');
+  keyboard_keys_.Feed(keys);
   keyboard_tick_ = Clock::now();
   DrainDecoders();
 }

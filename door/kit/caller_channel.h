@@ -87,6 +87,9 @@ class CallerChannel final : public Channel {
   // screen, that never block; -1 when the given ones are used.
   int own_output_ = -1;
   int own_screen_ = -1;
+  // The local terminal's erase key (its Backspace, often 127), read as the
+  // PC's Backspace (8); -1 when it has none.
+  int keyboard_erase_ = -1;
 };
 
 // Writes every byte to fd, waiting with poll() for room. A socket is written

@@ -193,6 +193,16 @@ TEST_F(LocalCall, AResizedWindowGetsItsStatusLineMoved) {
   EXPECT_NE(shown.find(kEsc + "[40;1H"), std::string::npos);
 }
 
+TEST_F(LocalCall, TheTerminalsBackspaceKeyIsThePcsBackspace) {
+  termios mode = terminal.Mode();
+  mode.c_cc[VERASE] = 127;
+  tcsetattr(terminal.slave, TCSANOW, &mode);
+  auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{.status_line = false});
+  terminal.Type("a\x7f");
+  EXPECT_EQ(channel->Read(1s)->key, 'a');
+  EXPECT_EQ(channel->Read(1s)->key, 8);
+}
+
 TEST_F(LocalCall, ClosingTheTerminalEndsTheCall) {
   auto channel = OpenLocalChannel(terminal.slave, terminal.slave, LocalScreenOptions{});
   terminal.Type("k");
