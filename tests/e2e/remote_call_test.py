@@ -1,9 +1,14 @@
 """A remote caller on standard input/output pipes, as a BBS runs a stdio
 door: the title screen and the menu as exact bytes, the menu keys, hang-ups,
-bad files, and the cost of the start-up."""
+end signals and the time limit, bad files, the ends that the sysop's local
+screen shows, and the cost of the start-up."""
 
 import os
+import pty
+import select
 import shutil
+import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -139,6 +144,28 @@ class RemoteCall(unittest.TestCase):
             self.assertEqual(call.finish(), 0, keys)
             self.assertNotIn(b"Runtime error", call.stderr(), keys)
 
+    def test_an_end_signal_at_a_prompt_ends_with_exit_code_zero_and_touches_nothing(self):
+        before = snapshot(self.data)
+        for keys, prompt in (("k", "Command: "), ("k12\r", "take your turn now? ")):
+            call = DoorCall(self.data, self.drop)
+            call.expect("Hit Any Key...")
+            call.send(keys)
+            call.expect(prompt)
+            started = time.monotonic()
+            call.process.send_signal(signal.SIGTERM)
+            self.assertEqual(call.finish(), 0, keys)
+            self.assertLess(time.monotonic() - started, 1.0, keys)
+            self.assertEqual(snapshot(self.data), before, keys)
+
+    def test_no_time_left_ends_at_the_first_key_wait_with_the_kit_message(self):
+        before = snapshot(self.data)
+        drop = write_door_sys(self.node, "John Smith", minutes=0)
+        call = DoorCall(self.data, drop)
+        self.assertEqual(call.finish(), 0)
+        self.assertTrue(call.output.endswith(b"Hit Any Key...(*** Time limit exceeded ***)\r\n"), call.output[-80:])
+        self.assertEqual(call.stderr(), b"")
+        self.assertEqual(snapshot(self.data), before)
+
     def test_a_missing_control_file_ends_before_the_call_opens(self):
         os.remove(os.path.join(self.data, "Vellgame.ctl"))
         call = DoorCall(self.data, self.drop)
@@ -170,6 +197,65 @@ class RemoteCall(unittest.TestCase):
         with open(os.path.join(self.data, "Vellgame.gam"), "rb") as f:
             self.assertEqual(f.read(), crlf(["7", "end"]))
         self.assertFalse(any(name.lower().startswith("vgame") for name in os.listdir(self.data)))
+
+
+class EndsOnTheLocalScreen(unittest.TestCase):
+    """A socket call whose standard output is the sysop's terminal: how a
+    hang-up and a run-time error end the call there."""
+
+    def setUp(self):
+        self.data = make_data_dir(scores=("JOHN SMITH", "55"))
+        self.drop = write_door_sys(self.data, "John Smith")
+        self.addCleanup(shutil.rmtree, self.data, True)
+
+    def call(self):
+        """Runs the door up to its end; the caller hangs up at the first key
+        wait. Returns the exit code, the local screen's bytes and standard
+        error."""
+        caller, door_end = socket.socketpair()
+        screen, terminal = pty.openpty()
+        process = subprocess.Popen([os.environ["VELLGAME"], "/D" + self.drop, "/H%d" % door_end.fileno()],
+                                   cwd=self.data, stdin=subprocess.DEVNULL, stdout=terminal,
+                                   stderr=subprocess.PIPE, pass_fds=[door_end.fileno()],
+                                   env=dict(os.environ, LANG="C", LC_ALL="C"))
+        door_end.close()
+        os.close(terminal)
+        seen = b""
+        deadline = time.monotonic() + 10
+        while b"Hit Any Key..." not in seen and process.poll() is None and time.monotonic() < deadline:
+            ready, _, _ = select.select([caller], [], [], 0.2)
+            if ready:
+                seen += caller.recv(65536)
+        caller.close()
+        code = process.wait(5)
+        shown = b""
+        while select.select([screen], [], [], 0.5)[0]:
+            try:
+                chunk = os.read(screen, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(screen)
+        errors = process.stderr.read()
+        process.stderr.close()
+        return code, shown, errors
+
+    def test_a_hang_up_shows_carrier_dropped_and_ends_with_exit_code_zero(self):
+        code, shown, errors = self.call()
+        self.assertEqual(code, 0)
+        self.assertIn(b"\r\nCarrier Dropped, returning to BBS.\r\n", shown)
+        self.assertEqual(errors, b"")
+
+    def test_a_run_time_error_is_shown_there_and_on_standard_error(self):
+        os.remove(os.path.join(self.data, "Vellgame.sco"))
+        code, shown, errors = self.call()
+        self.assertEqual(code, 2)
+        report = b"Runtime error 2\r\nVellgame.sco: "
+        self.assertIn(report, shown)
+        self.assertTrue(errors.startswith(report), errors)
+        self.assertNotIn(b"Carrier Dropped", shown)
 
 
 class StartUpCost(unittest.TestCase):
