@@ -32,6 +32,8 @@ std::string KillableList(const GameScan& scan, const std::string& player_name) {
 // Under the lock: when the index lists the answer and the game may still be
 // killed, erases it and its index entry. False when nothing was killed.
 bool KillUnderLock(Session& session, const std::string& answer, int game_number) {
+  // Game numbers start at 1: a game 0 is never killed.
+  if (game_number == 0) return false;
   const auto lock = session.files.Lock();
   const auto index = session.files.ReadLines(kGameIndexName);
   GamesFinishedOf(index);

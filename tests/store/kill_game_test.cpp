@@ -72,9 +72,12 @@ TEST_F(KillTest, AnswersThatNameNoGameDoNotExist) {
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "5", "7", "end"}));
 }
 
-TEST_F(KillTest, GamesJoinedStartedByOthersOrNotListedCannotBeKilled) {
+TEST_F(KillTest, GamesJoinedStartedByOthersNotListedOrNumbered0CannotBeKilled) {
+  const Lines index = {"0", "1", "3", "5", "7", "0", "end"};
+  Index(index);
   Game(8, WaitingGame("JOHN SMITH"));
-  for (const char* answer : {"1", "5", "8"}) {
+  Game(0, WaitingGame("JOHN SMITH"));
+  for (const char* answer : {"1", "5", "8", "0"}) {
     t.caller.Take();
     t.caller.Type(std::string(answer) + "\rk");
     KillGame(w.session);
@@ -84,7 +87,7 @@ TEST_F(KillTest, GamesJoinedStartedByOthersOrNotListedCannotBeKilled) {
     EXPECT_TRUE(t.caller.AllTyped()) << answer;
     EXPECT_TRUE(HasGame(std::stoi(answer))) << answer;
   }
-  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "5", "7", "end"}));
+  EXPECT_EQ(IndexNow(), index);
 }
 
 TEST_F(KillTest, AGameJoinedMeanwhileIsNotKilled) {
