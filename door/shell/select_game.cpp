@@ -33,7 +33,9 @@ void SelectGame(Session& session) {
   // the game files write it can name one.
   const std::optional<int> game_number = TypedGameNumber(answer);
   std::optional<GameRecord> loaded;
-  if (game_number) loaded = LoadGameIfExists(session.files, *game_number);
+  if (game_number && session.files.Exists(GameFileName(*game_number))) {
+    loaded = LoadGameIfExists(session.files, *game_number);
+  }
   if (!loaded) {
     door.DoorWriteLine();
     door.DoorWrite(" That game does not exist!");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/play/board_screen.h"
 #include "door/store/game_file.h"
 #include "tests/support/test_door.h"
@@ -33,7 +35,9 @@ TEST_F(SelectGameTest, EnterAloneReturnsWithoutAMessage) {
 }
 
 TEST_F(SelectGameTest, AnswersThatNameNoGameFileAreRefused) {
-  for (const char* answer : {"xyz", "05", " 5", "+5", "../5", "5/", "7"}) {
+  // A folder of a game file's name is no game file either.
+  std::filesystem::create_directory(t.dir.Path() / "Vgame8.gam");
+  for (const char* answer : {"xyz", "05", " 5", "+5", "../5", "5/", "7", "8"}) {
     t.caller.Type(std::string(answer) + "\rk");
     SelectGame(t.session);
     EXPECT_EQ(t.caller.Take(), "\r\n Select which game: " + std::string(answer) + "\r\n\r\n That game does not exist!")
