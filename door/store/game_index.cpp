@@ -113,9 +113,13 @@ void SortGameIndex(Session& session) {
 }
 
 void RemoveGameFiles(const DataDir& files, int game_number) {
+  const std::string name = GameFileName(game_number);
+  if (!files.Exists(name)) throw RunTimeError(RunTimeCode::FileNotFound, name, "game file not found");
   const auto index = SortedIndex(IndexWithoutGame(files.ReadLines(kGameIndexName), game_number));
-  files.Remove(GameFileName(game_number));
+  // The index goes first: a removal stopped in between (a full disk) leaves
+  // an unlisted file, never a listed game without its file.
   files.ReplaceLines(kGameIndexName, index);
+  files.Remove(name);
 }
 
 void RemoveGame(Session& session, int game_number) {

@@ -51,9 +51,9 @@ void SortIndexFile(const DataDir& files);
 // Shows the sorting message and sorts the index file under the lock.
 void SortGameIndex(Session& session);
 
-// Erases the game's file and rewrites the index without its number, sorted.
-// A missing game file is run-time error 2, before the index is touched. The
-// caller holds the data-directory lock.
+// Rewrites the index without the game's number, sorted, then erases the
+// game's file. A missing game file is run-time error 2, before the index is
+// touched. The caller holds the data-directory lock.
 void RemoveGameFiles(const DataDir& files, int game_number);
 // RemoveGameFiles under the lock, then the sorting message and ScanStatus.
 void RemoveGame(Session& session, int game_number);

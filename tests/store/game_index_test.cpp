@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "tests/store/run_time.h"
@@ -138,6 +141,44 @@ TEST_F(StoreTest, RemoveGameErasesTheFileAndItsNumberThenScans) {
 TEST_F(StoreTest, RemovingAGameWithoutItsFileIsRunTimeError2AndKeepsTheIndex) {
   Index({"0", "1", "3", "end"});
   EXPECT_EQ(RunTimeNumber([&] { RemoveGameFiles(t.files, 3); }), 2);
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
+}
+
+// A file-size limit stands in for a full disk: every write stops short.
+class FullDisk {
+ public:
+  FullDisk() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &signal_before_);
+    getrlimit(RLIMIT_FSIZE, &limit_before_);
+    rlimit small = limit_before_;
+    small.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &limit_before_);
+    sigaction(SIGXFSZ, &signal_before_, nullptr);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  struct sigaction signal_before_ {};
+  rlimit limit_before_{};
+};
+
+TEST_F(StoreTest, RemovingAGameOnAFullDiskKeepsTheGameListedAndItsFile) {
+  Index({"0", "1", "3", "end"});
+  Game(1, WaitingGame("BOB"));
+  Game(3, WaitingGame("BOB"));
+  int error = 0;
+  {
+    const FullDisk full;
+    error = RunTimeNumber([&] { RemoveGameFiles(t.files, 3); });
+  }
+  EXPECT_EQ(error, 101);
+  EXPECT_TRUE(HasGame(3));
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
 }
 
