@@ -264,10 +264,14 @@ void CallerChannel::DrainDecoders() {
 }
 
 void CallerChannel::TimePasses(Clock::time_point now) {
-  remote_keys_.TimePassed(std::chrono::duration_cast<milliseconds>(now - remote_tick_));
-  remote_tick_ = now;
-  keyboard_keys_.TimePassed(std::chrono::duration_cast<milliseconds>(now - keyboard_tick_));
-  keyboard_tick_ = now;
+  // Whole milliseconds only: the rest counts at the next call, so that many
+  // quick looks for a key still add up to the ESC wait.
+  const auto remote_elapsed = std::chrono::duration_cast<milliseconds>(now - remote_tick_);
+  remote_keys_.TimePassed(remote_elapsed);
+  remote_tick_ += remote_elapsed;
+  const auto keyboard_elapsed = std::chrono::duration_cast<milliseconds>(now - keyboard_tick_);
+  keyboard_keys_.TimePassed(keyboard_elapsed);
+  keyboard_tick_ += keyboard_elapsed;
   DrainDecoders();
 }
 

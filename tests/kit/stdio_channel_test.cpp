@@ -82,6 +82,18 @@ TEST_F(StdioChannel, ALoneEscIsTheEscKeyAfterAMoment) {
   EXPECT_EQ(event->key, 27);
 }
 
+TEST_F(StdioChannel, ALoneEscTimesOutAlsoWhileTheDoorOnlyLooksForKeys) {
+  auto channel = OpenStdioChannel(pty.slave, pty.slave, false);
+  pty.Type("\x1b");
+  // The file display looks for a waiting key between lines, many times a
+  // millisecond.
+  const auto give_up = Clock::now() + 2s;
+  std::optional<InputEvent> event;
+  while (!event && Clock::now() < give_up) event = channel->Read(0ms);
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->key, 27);
+}
+
 TEST_F(StdioChannel, SendsTheBytesAsTheyAreWithIacAsBlank) {
   auto channel = OpenStdioChannel(pty.slave, pty.slave, false);
   channel->Send("\f\x1b[1;33mX\xff\xdbY\r\n");
