@@ -2,6 +2,7 @@
 
 #include "common/run_time_error.h"
 #include "common/text.h"
+#include "door/scores/score_file.h"
 #include "door/store/game_index.h"
 
 namespace {
@@ -51,7 +52,7 @@ StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name) {
 std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name) {
   std::int32_t score = 0;
   for (std::size_t i = 0; i < score_lines.size(); i += 2) {
-    if (Truncated(score_lines[i], kNameLength) != player_name) continue;
+    if (Truncated(score_lines[i], kScoreNameLength) != player_name) continue;
     // A last name line without its score line reads the score as empty text.
     score = i + 1 < score_lines.size() ? DecimalNumber32(score_lines[i + 1]) : 0;
   }
@@ -63,6 +64,6 @@ void ScanStatus(Session& session) {
   session.PlayerScore = 0;
   session.status = StatusSummary{};
   const auto lock = session.files.Lock();
-  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFileName), session.PlayerName);
+  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile), session.PlayerName);
   session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
 }

@@ -10,7 +10,6 @@
 #include "door/session.h"
 #include "door/store/game_file.h"
 
-inline constexpr const char* kScoreFileName = "Vellgame.sco";
 // The status lists and the kill list are texts of at most 255 characters.
 inline constexpr std::size_t kListLength = 255;
 
