@@ -79,6 +79,9 @@ def parse_arguments(argv):
     # relay
     parser.add_argument("--transport", choices=("pty", "pipe"), default="pty")
     parser.add_argument("--hangup", choices=HANGUP_STYLES, default="close")
+    parser.add_argument("--stall-after", type=int, default=None,
+                        help="relay mode: stop reading the door's output after this many bytes (a caller "
+                             "whose connection stalled)")
     arguments = parser.parse_args(argv)
     if arguments.config:
         with open(arguments.config) as f:
@@ -291,8 +294,8 @@ class RelayedDoor:
                                             stdout=subprocess.PIPE, stderr=log, start_new_session=True)
             self.to_door = self.process.stdin.fileno()
             self.from_door = self.process.stdout.fileno()
-        self.ended_at = None
         self.input_closed = False
+        self.relayed = 0
 
     def close_input(self):
         if self.input_closed:
@@ -325,6 +328,7 @@ class RelayedDoor:
                 self.close_input()
             self.from_door = None
             return False
+        self.relayed += len(chunk)
         if forward_to is not None:
             try:
                 os.write(forward_to, chunk)
@@ -368,10 +372,11 @@ def serve_relay(arguments):
                 door.signal(signal.SIGKILL)
                 record["killed"] = True
                 break
+            stalled = arguments.stall_after is not None and door.relayed >= arguments.stall_after
             watched = [pidfd]
             if caller_open:
                 watched.append(0)
-            if door.from_door is not None:
+            if door.from_door is not None and not stalled:
                 watched.append(door.from_door)
             timeout = max(0.0, min(deadline, steps[0][0] if steps else deadline) - now)
             ready, _, _ = select.select(watched, [], [], timeout)
@@ -390,6 +395,9 @@ def serve_relay(arguments):
                 caller_open = False
                 began = time.monotonic()
                 record["hangup_began"] = began
+                if stalled and door.from_door is not None:
+                    pending = fcntl.ioctl(door.from_door, termios.FIONREAD, b"\0\0\0\0")
+                    record["pending_at_hangup"] = int.from_bytes(pending, sys.byteorder)
                 deadline = began + LONGEST_AFTER_HANGUP + 2 * STEP_APART
                 style = arguments.hangup
                 if style == "close":
@@ -403,8 +411,10 @@ def serve_relay(arguments):
                              (began + 2 * STEP_APART, "SIGKILL")]
         door.process.wait()
         record["ended"] = time.monotonic()
-        # What the door wrote before it ended is still the caller's.
-        while door.from_door is not None and select.select([door.from_door], [], [], 0)[0]:
+        # What the door wrote before it ended is still the caller's (unless
+        # the caller's connection stalled).
+        while (arguments.stall_after is None and door.from_door is not None
+               and select.select([door.from_door], [], [], 0)[0]):
             if not door.drain(1):
                 break
         os.close(pidfd)

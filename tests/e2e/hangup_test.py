@@ -96,12 +96,12 @@ class Hangups(unittest.TestCase):
             self.assert_clean_end(self.last_end())
         self.assertEqual(self.site.game_lines()[2], "BOB RAY")
 
-    def relay(self, name, transport, style):
+    def relay(self, name, transport, style, *extra):
         node = 1 if name.startswith("Ann") else 2
         drop_style = DROP_STYLES[self.calls % len(DROP_STYLES)]
         self.calls += 1
         return RelayLine(self.site, self.site.launcher_arguments(
-            node, name, "--serve", "relay", "--transport", transport, "--hangup", style, *drop_style))
+            node, name, "--serve", "relay", "--transport", transport, "--hangup", style, *drop_style, *extra))
 
     def last_end(self):
         return self.site.wait_for_ends(self.calls)[-1]
@@ -111,11 +111,11 @@ class Hangups(unittest.TestCase):
         self.assertEqual(record["stderr"], "", record)
         self.assertNotIn("killed", record)
 
-    def hang_up_at(self, transport, style, reach):
+    def hang_up_at(self, transport, style, reach, *extra):
         """One call of Bob's, hung up at the prompt that reach() leads to;
         returns the seconds from the hang-up to the door's end."""
         before = self.site.snapshot()
-        line = self.relay("Bob Ray", transport, style)
+        line = self.relay("Bob Ray", transport, style, *extra)
         reach(line)
         line.hang_up()
         self.assertEqual(line.finish(), 0)
@@ -141,6 +141,24 @@ class Hangups(unittest.TestCase):
         self.assertEqual(self.site.game_lines()[2], "BOB RAY")
         print("\n%d hang-ups: door gone after %.1f ms median, %.1f ms at most" %
               (len(times), statistics.median(times) * 1000, max(times) * 1000))
+
+    def test_a_hang_up_while_the_door_cannot_send_ends_it_within_a_second(self):
+        # The caller's connection stalls: the BBS stops taking the door's
+        # output, the door fills the pseudo-terminal or pipe and waits to
+        # send; then the caller drops. (Closing only the door's input of a
+        # pipe is left out: the door still has typed-ahead keys to answer
+        # and output to send, and waits for room as it should.)
+        def flooding_the_menu(line):
+            log_on(line)
+            line.send("9" * 400)
+            line.quiet_for(0.5)
+
+        styles = [(transport, style) for transport in TRANSPORTS for style in STYLES
+                  if not (transport == "pipe" and style == "close")]
+        for transport, style in styles:
+            with self.subTest(transport=transport, style=style):
+                self.hang_up_at(transport, style, flooding_the_menu, "--stall-after", "3000")
+                self.assertGreater(self.last_end()["pending_at_hangup"], 1000)
 
 
 # A program that stands in for a door which ignores SIGHUP: it shows the
