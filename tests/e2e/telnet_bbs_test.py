@@ -92,10 +92,20 @@ class TelnetCalls(TelnetCase):
         print("\nover telnet: Bob played %r" % played)
 
     def test_the_caller_sees_the_same_screens_as_on_a_pipe(self):
-        telnet = ClientLine(self.site, self.server(1, "Ann Lee").port)
-        node = self.site.node_dir(9)
-        os.makedirs(node)
-        pipe = DoorCall(self.site.data, write_door_sys(node, "Ann Lee"))
+        # Through telnetd and its pseudo-terminal, and straight to the door
+        # with "/I" on the caller's own telnet connection.
+        servers = (("telnetd", self.server(1, "Ann Lee").port),
+                   ("socket door /I", SocketServer(self.site, 2, ["Ann Lee"], "--drop", "door32.sys",
+                                                   "--telnet").port))
+        for path, port in servers:
+            with self.subTest(path):
+                self.compare_screens_with_a_pipe(ClientLine(self.site, port), 9)
+        for record in self.site.wait_for_ends(2):
+            self.assert_clean_end(record)
+
+    def compare_screens_with_a_pipe(self, telnet, node):
+        os.makedirs(self.site.node_dir(node), exist_ok=True)
+        pipe = DoorCall(self.site.data, write_door_sys(self.site.node_dir(node), "Ann Lee"))
         self.addCleanup(self.end_pipe_call, pipe)
         screens = []
         for keys, prompt in (("", "Hit Any Key..."), ("k", "Command: "), ("2", "(y/N) "), ("\r", "Command: "),
@@ -123,7 +133,6 @@ class TelnetCalls(TelnetCase):
         pipe.send("8")
         self.assertTrue(telnet.wait_closed())
         self.assertEqual(pipe.finish(), 0)
-        self.assert_clean_end(self.site.wait_for_ends(1)[0])
 
     @staticmethod
     def end_pipe_call(call):
@@ -284,6 +293,19 @@ class SocketDoor(TelnetCase):
 
     def test_start_join_and_turn_over_telnet_on_a_socket_named_in_the_drop_file(self):
         self.play(["--telnet", "--handle-in-drop-file"], True, (b"\r\n", b"\r\0", b"\r"))
+
+    def test_debians_telnet_client_plays_on_the_socket_door_with_telnet(self):
+        # The door does the protocol itself: the client stays in network
+        # ASCII and sends Enter as CR NUL, or CR LF after "toggle crlf".
+        ann = SocketServer(self.site, 1, ["Ann Lee"], "--drop", "door32.sys", "--telnet")
+        bob = SocketServer(self.site, 2, ["Bob Ray", "Bob Ray"], "--drop", "door32.sys", "--telnet",
+                           "--handle-in-drop-file")
+        start_game(ClientLine(self.site, ann.port))
+        join_game(ClientLine(self.site, bob.port, before_open=("toggle crlf",)))
+        take_turn(ClientLine(self.site, bob.port), self.site, "BOB RAY", "ANN LEE")
+        for record in self.site.wait_for_ends(3):
+            self.assert_clean_end(record)
+        self.assertEqual(self.site.game_lines()[2], "ANN LEE")
 
 
 if __name__ == "__main__":
