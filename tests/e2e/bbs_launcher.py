@@ -213,7 +213,9 @@ def serve_stdio(arguments):
     if os.isatty(0):
         try:
             record["terminal_mode_after"] = termios.tcgetattr(0)[:4]
-        except termios.error:
+            size = fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))
+            record["window_after"] = [int.from_bytes(size[at:at + 2], sys.byteorder) for at in (0, 2)]
+        except (termios.error, OSError):
             pass  # the terminal is gone with the caller
     record["signals"] = signals.seen
     append_result(arguments, dict(record, event="end"))

@@ -116,8 +116,8 @@ class TelnetCalls(TelnetCase):
             over_telnet = telnet.expect(prompt)
             over_pipe = pipe.expect(prompt)
             if not screens:
-                # Before the door starts, the client shows its own lines and
-                # telnetd's negotiation leaves a few NUL bytes.
+                # Before the door starts, the client shows its own lines
+                # (and telnetd's negotiation leaves a few NUL bytes).
                 over_telnet = over_telnet[over_telnet.index(b"\f"):]
             self.assertEqual(over_telnet, over_pipe, prompt)
             screens.append(over_pipe)
@@ -207,6 +207,28 @@ class TelnetCalls(TelnetCase):
         line.expect("No!\r\n")
         line.expect("Command: ")
         self.assertEqual(line.quiet_for(0.3), b"")
+
+    def test_resizing_the_callers_window_changes_nothing(self):
+        # The client reports the new size, telnetd sets it on the door's
+        # terminal and the kernel signals SIGWINCH, here in the middle of a
+        # typed line.
+        line = ClientLine(self.site, self.server(1, "Ann Lee").port)
+        log_on(line)
+        line.send("1")
+        line.expect(" Select which game: ")
+        line.send("1")
+        line.expect("1")
+        for rows, columns in ((30, 100), (25, 80), (50, 132)):
+            line.child.setwinsize(rows, columns)
+            self.assertEqual(line.quiet_for(0.2), b"")
+        line.send("2\r")
+        self.assertEqual(line.expect(" That game does not exist!"), b"2\r\n\r\n That game does not exist!")
+        line.send("k8")
+        self.assertTrue(line.wait_closed())
+        record = self.site.wait_for_ends(1)[0]
+        self.assert_clean_end(record)
+        # The last size did reach the door's terminal.
+        self.assertEqual(record["window_after"], [50, 132])
 
     def test_closing_the_client_ends_the_door_within_a_second_and_touches_no_file(self):
         ann, bob = self.server(1, "Ann Lee"), self.server(2, "Bob Ray")
