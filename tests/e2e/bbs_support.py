@@ -390,11 +390,15 @@ class RelayLine(Line):
 
 class TelnetServer:
     """Debian's tcpserver on 127.0.0.1 in front of inetutils' telnetd, which
-    runs the launcher on its pseudo-terminal for every connection."""
+    runs the launcher on its pseudo-terminal for every connection; without
+    telnetd, tcpserver gives the launcher (and the door) the connection
+    itself as standard input/output."""
 
-    def __init__(self, site, config):
-        command = ["/usr/bin/tcpserver", "-1", "-R", "-H", "-l", "localhost", "127.0.0.1", "0",
-                   "/usr/sbin/telnetd", "-h", "-E", "%s %s --config %s" % (PYTHON, LAUNCHER, config)]
+    def __init__(self, site, config, telnetd=True):
+        launcher = [PYTHON, LAUNCHER, "--config", config]
+        if telnetd:
+            launcher = ["/usr/sbin/telnetd", "-h", "-E", " ".join(launcher)]
+        command = ["/usr/bin/tcpserver", "-1", "-R", "-H", "-l", "localhost", "127.0.0.1", "0"] + launcher
         self.process = site.start_group(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         ready, _, _ = select.select([self.process.stdout], [], [], 10)
         if not ready:

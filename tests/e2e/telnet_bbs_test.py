@@ -316,6 +316,30 @@ class SocketDoor(TelnetCase):
     def test_start_join_and_turn_over_telnet_on_a_socket_named_in_the_drop_file(self):
         self.play(["--telnet", "--handle-in-drop-file"], True, (b"\r\n", b"\r\0", b"\r"))
 
+    def test_start_join_and_turn_with_the_connection_as_standard_input_output(self):
+        # tcpserver runs the launcher with the socket as its standard
+        # input/output; the door takes it as a stdio call.
+        ann = TelnetServer(self.site, self.site.config(1, "Ann Lee"), telnetd=False)
+        bob = TelnetServer(self.site, self.site.config(2, "Bob Ray", "--drop", "door32.sys"), telnetd=False)
+        start_game(SocketLine(self.site, ann.port))
+        join_game(SocketLine(self.site, bob.port))
+        turn = SocketLine(self.site, bob.port)
+        log_on(turn)
+        reach_move_prompt(turn, "ANN LEE")
+        turn.expect("Please enter your move (or '?' for help): ")
+        before = self.site.snapshot()
+        closed = time.monotonic()
+        turn.close()
+        records = self.site.wait_for_ends(3)
+        for record in records:
+            self.assert_clean_end(record)
+            self.assertFalse(record["stdin_is_terminal"])
+        self.assertLess(records[2]["ended"] - closed, 1.0)
+        self.assertEqual(self.site.snapshot(), before)
+        take_turn(SocketLine(self.site, bob.port), self.site, "BOB RAY", "ANN LEE")
+        self.assert_clean_end(self.site.wait_for_ends(4)[3])
+        self.assertEqual(self.site.game_lines()[2], "ANN LEE")
+
     def test_debians_telnet_client_plays_on_the_socket_door_with_telnet(self):
         # The door does the protocol itself: the client stays in network
         # ASCII and sends Enter as CR NUL, or CR LF after "toggle crlf".
