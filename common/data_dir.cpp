@@ -49,8 +49,17 @@ bool IsTemporaryName(std::string_view name) {
 // Writes content to a new temporary file, flushed to disk; returns its path.
 std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::string_view shown_name,
                                      std::string_view content) {
-  const auto temporary = TemporaryPath(root);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // A run stopped in the middle of a write leaves its temporary behind, and
+  // a later run may get the same process id: a name that is taken is never
+  // this run's own, so the next one is tried.
+  constexpr int kNamesToTry = 100;
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int tried = 0; fd < 0 && tried < kNamesToTry; ++tried) {
+    temporary = TemporaryPath(root);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);
   if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
     const int error = errno;
