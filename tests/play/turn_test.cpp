@@ -38,9 +38,12 @@ class Turn : public testing::Test {
 
   // Plays the turn with the keys; returns what the caller saw.
   std::string Play(GameRecord game, std::string_view keys) {
+    const int writes_before = t.caller.writes;
     t.caller.Type(keys);
     TakeTurn(t.session, game, kGame);
     EXPECT_TRUE(t.caller.AllTyped()) << "keys left over";
+    // Each screen goes out whole: at most one write for every key awaited.
+    EXPECT_LE(t.caller.writes - writes_before, static_cast<int>(keys.size()));
     const std::string seen = SentAsUtf8(t.caller.Take());
     EXPECT_EQ(seen.find("<More>"), std::string::npos) << "a turn screen ran past its page";
     return seen;
@@ -63,6 +66,33 @@ TEST_F(Turn, RefusedChallengeCostsNothingAndTheOwnAnswerDecides) {
   EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
   EXPECT_EQ(saved.LastPlayed, "9/14/1992");
   EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:2 6:4 5:2"));
+}
+
+TEST_F(Turn, ChallengeFollowsTheBoardAndTheOwnQuestionIsWhite) {
+  const GameRecord game = Stored(StartPosition(), 4, "True");
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, "n" "n" "8-5 6-5\r" " ");
+  EXPECT_EQ(seen.rfind(Expand("\f{2}        Hollerwick BBS Backgammon\r\n"), 0), 0u);
+  const std::string questions = Expand(
+      "Player O is {15}MARY JONES\r\n\r\n"
+      "JOHN SMITH has challenged the double.  Do you accept? (y/N)\r\n"
+      "Would you like to challenge JOHN SMITH to double? (y/N)\f");
+  const auto at = seen.find(questions);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(seen.find("Player O is "), at) << "the challenge comes after the first board";
+  EXPECT_EQ(seen.substr(0, at).find("■"), std::string::npos) << "the first board shows blank dice";
+  EXPECT_EQ(Saved().DoubleOffered, "False");
+}
+
+TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
+  const GameRecord game = Stored(StartPosition());
+  t.dice.Add(3, 1);
+  const std::string seen = Play(game, "y" "8-5 6-5\r" " ");
+  const std::string opening =
+      Expand("\r\n{15}Would you like to challenge JOHN SMITH to double? (y/N)\f{2}        Hollerwick");
+  EXPECT_EQ(seen.rfind(opening, 0), 0u);
+  EXPECT_EQ(Saved().DoubleOffered, "True");
+  EXPECT_EQ(Saved().CubeValue, 1);
 }
 
 TEST_F(Turn, AcceptedAt32TheCubeReaches64AndNoChallengeIsOffered) {
