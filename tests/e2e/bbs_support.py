@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+import pexpect
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import make_data_dir  # noqa: E402
 
@@ -215,11 +217,10 @@ class ClientLine(Line):
     """Debian's telnet client on a pseudo-terminal, driven by pexpect; the
     bytes are what the client writes to the caller's terminal."""
 
-    def __init__(self, site, port, options=(), before_open=()):
+    def __init__(self, site, port, before_open=()):
         super().__init__()
-        import pexpect
-        self.pexpect = pexpect
-        self.child = pexpect.spawn("/usr/bin/telnet", list(options), timeout=10, dimensions=(25, 80))
+        # "-c": no .telnetrc of the user running the tests.
+        self.child = pexpect.spawn("/usr/bin/telnet", ["-c"], timeout=10, dimensions=(25, 80))
         site.closers.append(self.close)
         for command in before_open:
             self.at_prompt(command)
@@ -239,9 +240,9 @@ class ClientLine(Line):
     def receive(self, timeout):
         try:
             return self.child.read_nonblocking(65536, timeout)
-        except self.pexpect.TIMEOUT:
+        except pexpect.TIMEOUT:
             return None
-        except self.pexpect.EOF:
+        except pexpect.EOF:
             return b""
 
     def send(self, keys):
