@@ -6,6 +6,8 @@ constexpr unsigned char kNul = 0;
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEsc = 27;
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kDelete = 127;
 // Longest parameter text of a sequence we still wait for.
 constexpr std::size_t kLongestSequence = 16;
 
@@ -55,6 +57,8 @@ void KeyDecoder::Ground(unsigned char byte) {
       state_ = State::AfterCr;
       return;
     case kLineFeed: Emit(DecodedKey::Kind::Char, kEnter); return;
+    // The Backspace key of a Linux terminal or telnet client sends DEL.
+    case kDelete: Emit(DecodedKey::Kind::Char, kBackspace); return;
     case kEsc:
       state_ = State::Escape;
       sequence_.clear();

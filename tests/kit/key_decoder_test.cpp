@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"CrLfTwice", "\r\n\r\n", {Ch(13), Ch(13)}},
                     DecodeCase{"LfCr", "\n\r", {Ch(13), Ch(13)}},
                     DecodeCase{"NulDropped", std::string("a\0\0b", 4), {Ch('a'), Ch('b')}},
+                    DecodeCase{"DeleteIsBackspace", "ab\x7f" "c\b", {Ch('a'), Ch('b'), Ch(8), Ch('c'), Ch(8)}},
                     DecodeCase{"Arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kUp, kDown, kRight, kLeft}},
                     DecodeCase{"ApplicationArrows", "\x1bOA\x1bOD", {kUp, kLeft}},
                     DecodeCase{"ModifiedArrow", "\x1b[1;5C", {kRight}},
