@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "setup/console.h"
-#include "setup/key_decoder.h"
+#include "setup/console_key_decoder.h"
 #include "setup/screen_painter.h"
 
 // True when the locale's character set is UTF-8 (the locale is taken from the
@@ -39,7 +39,7 @@ class TerminalConsole final : public ScreenConsole {
 
   int input_fd_;
   int output_fd_;
-  KeyDecoder decoder_;
+  ConsoleKeyDecoder decoder_;
   ScreenPainter painter_;
   std::optional<termios> saved_mode_;
   bool restored_ = false;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-class KeyDecoder {
+class ConsoleKeyDecoder {
  public:
-  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+  explicit ConsoleKeyDecoder(bool utf8) : utf8_(utf8) {}
 
   void Feed(unsigned char byte);
   // No byte came for a while: a lone ESC is the Escape key, and a sequence cut

@@ -1,4 +1,4 @@
-#include "setup/key_decoder.h"
+#include "setup/console_key_decoder.h"
 
 #include "common/cp437.h"
 #include "setup/console.h"
@@ -18,7 +18,7 @@ std::optional<char> Cp437FromCodePoint(char32_t code_point) {
   return std::nullopt;
 }
 
-void KeyDecoder::Feed(unsigned char byte) {
+void ConsoleKeyDecoder::Feed(unsigned char byte) {
   switch (state_) {
     case State::kGround:
       Ground(byte);
@@ -66,7 +66,7 @@ void KeyDecoder::Feed(unsigned char byte) {
   }
 }
 
-void KeyDecoder::Ground(unsigned char byte) {
+void ConsoleKeyDecoder::Ground(unsigned char byte) {
   const bool was_after_cr = after_cr_;
   after_cr_ = byte == '\r';
   if (byte == '\n') {
@@ -103,7 +103,7 @@ void KeyDecoder::Ground(unsigned char byte) {
   Emit(static_cast<char>(byte));
 }
 
-void KeyDecoder::Timeout() {
+void ConsoleKeyDecoder::Timeout() {
   switch (state_) {
     case State::kGround:
       return;
@@ -117,7 +117,7 @@ void KeyDecoder::Timeout() {
   state_ = State::kGround;
 }
 
-std::optional<char> KeyDecoder::Next() {
+std::optional<char> ConsoleKeyDecoder::Next() {
   if (keys_.empty()) return std::nullopt;
   const char key = keys_.front();
   keys_.pop_front();

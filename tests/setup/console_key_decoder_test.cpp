@@ -1,4 +1,4 @@
-#include "setup/key_decoder.h"
+#include "setup/console_key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace {
 // Feeds the bytes, split into the given pieces, with a timeout after each
 // piece when the decoder waits; returns the keys.
 std::string Decode(const std::vector<std::string>& pieces, bool utf8 = true) {
-  KeyDecoder decoder(utf8);
+  ConsoleKeyDecoder decoder(utf8);
   std::string keys;
   for (const auto& piece : pieces) {
     for (const char byte : piece) decoder.Feed(static_cast<unsigned char>(byte));
@@ -24,7 +24,7 @@ const std::string kNone(1, kNoCharacter);
 
 }  // namespace
 
-TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
+TEST(ConsoleKeyDecoder, TurnsTerminalBytesIntoKeys) {
   struct Case {
     const char* name;
     std::vector<std::string> pieces;
@@ -57,8 +57,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
   for (const auto& c : cases) EXPECT_EQ(Decode(c.pieces, c.utf8), c.keys) << c.name;
 }
 
-TEST(KeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
-  KeyDecoder decoder(true);
+TEST(ConsoleKeyDecoder, WaitsOnlyWhileASequenceIsOpen) {
+  ConsoleKeyDecoder decoder(true);
   decoder.Feed('a');
   EXPECT_FALSE(decoder.Pending());
   decoder.Feed(0x1b);
