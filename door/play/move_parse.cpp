@@ -1,6 +1,10 @@
 #include "door/play/move_parse.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
+
+#include "common/text.h"
 
 namespace {
 
@@ -14,15 +18,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsMoveLetter(char c) { return c == 'B' || c == 'H' || c == 'b' || c == 'h'; }
 
 bool IsLineCharacter(char c) { return c == ' ' || c == '-' || IsDigit(c) || IsMoveLetter(c); }
-
-// The head before the first separator and the rest after it, as SplitAt
-// gives them, without copying.
-std::string_view TakeHead(std::string_view& text, char separator) {
-  const auto at = text.find(separator);
-  const std::string_view head = text.substr(0, at);
-  text = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
-  return head;
-}
 
 constexpr std::string_view kParseSuffix[] = {"", " in move 1", " in move 2", " in move 3", " in move 4"};
 
@@ -77,12 +72,12 @@ MoveList ParseMoveLine(std::string_view MoveLine, int MovesAllowed, MoveVerdict&
       return moves;
     }
   }
-  std::string_view rest = MoveLine;
+  std::string rest(MoveLine);
   for (int k = 1; k <= 4 && verdict.MoveOk; ++k) {
     if ((k == 3 && MovesAllowed <= 2) || (k == 4 && MovesAllowed <= 3)) break;
-    std::string_view move = TakeHead(rest, ' ');
-    moves.MoveFrom[k] = TakeHead(move, '-');
-    moves.MoveTo[k] = move;
+    auto [move, tail] = SplitAt(' ', rest);
+    rest = std::move(tail);
+    std::tie(moves.MoveFrom[k], moves.MoveTo[k]) = SplitAt('-', move);
     CheckSpikeToken(moves.MoveFrom[k], verdict);
     CheckSpikeToken(moves.MoveTo[k], verdict);
     CheckMoveDistance(moves.MoveFrom[k], moves.MoveTo[k], verdict);
