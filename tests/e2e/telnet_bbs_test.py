@@ -230,6 +230,29 @@ class TelnetCalls(TelnetCase):
         # The last size did reach the door's terminal.
         self.assertEqual(record["window_after"], [50, 132])
 
+    def test_callers_on_six_nodes_start_games_at_the_same_moment(self):
+        names = ["Caller%d Node" % node for node in range(1, 7)]
+        lines = []
+        for node, name in enumerate(names, start=1):
+            line = TelnetSocketLine(self.site, self.server(node, name).port, we_do=(BINARY,))
+            log_on(line)
+            line.send("2")
+            line.expect("Do You Still Want To Continue (y/N) ")
+            lines.append(line)
+        for line in lines:
+            line.send("y")
+        for line in lines:
+            line.expect("Sorting Game Database.....")
+            line.expect("Command: ")
+            line.send("8")
+            self.assertTrue(line.wait_closed())
+        for record in self.site.wait_for_ends(len(names)):
+            self.assert_clean_end(record)
+        with open(os.path.join(self.site.data, "Vellgame.gam"), "rb") as f:
+            self.assertEqual(f.read(), b"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nend\r\n")
+        starters = sorted(self.site.game_lines(number)[3] for number in range(1, 7))
+        self.assertEqual(starters, sorted(name.upper() for name in names))
+
     def test_closing_the_client_ends_the_door_within_a_second_and_touches_no_file(self):
         ann, bob = self.server(1, "Ann Lee"), self.server(2, "Bob Ray")
         start_game(ClientLine(self.site, ann.port))
