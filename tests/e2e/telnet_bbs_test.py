@@ -273,6 +273,7 @@ class TelnetCalls(TelnetCase):
             reach_move_prompt(line, "ANN LEE")
             line.expect("Please enter your move (or '?' for help): ")
 
+        took = []
         for name, reach in (("title", lambda line: line.expect("Hit Any Key...")), ("menu", at_menu),
                             ("join prompt", at_join_prompt), ("move prompt", at_move_prompt)):
             with self.subTest(name):
@@ -284,9 +285,11 @@ class TelnetCalls(TelnetCase):
                 ends += 1
                 record = self.site.wait_for_ends(ends, timeout=5)[-1]
                 self.assert_clean_end(record)
-                self.assertLess(record["ended"] - closed, 1.0)
+                took.append(record["ended"] - closed)
+                self.assertLess(took[-1], 1.0)
                 self.assertEqual(self.site.snapshot(), before)
         self.assertEqual(self.site.game_lines()[2], "BOB RAY")
+        print("\nclient closed: door gone after %.0f ms at most" % (max(took) * 1000))
 
 
 class SocketDoor(TelnetCase):
