@@ -3,16 +3,10 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "door/kit/colours.h"
 
 namespace {
 
-constexpr int kGreen = 2;
-constexpr int kLightGreen = 10;
-constexpr int kLightMagenta = 13;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
 // The cube's background: 9 acts as blue.
 constexpr int kCubeBackground = 9;
 

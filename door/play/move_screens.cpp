@@ -1,14 +1,9 @@
 #include "door/play/move_screens.h"
+#include "door/kit/colours.h"
 
 #include <string_view>
 
 namespace {
-
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kWhite = 15;
 
 constexpr std::string_view kEnteringMoves[] = {
     "Enter the number of the spike that the piece you want to",

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "door/kit/colours.h"
 #include "door/play/board_screen.h"
 #include "door/play/move_check.h"
 #include "door/play/move_parse.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kMagenta = 5;
-constexpr int kWhite = 15;
 // Challenges are offered and answered only up to this cube; it ends at 64.
 constexpr int kLastCubeToDouble = 32;
 

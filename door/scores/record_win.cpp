@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "door/kit/colours.h"
 #include "door/scores/score_file.h"
 
 namespace {
 
-constexpr int kBannerColour = 4;    // red
-constexpr int kSortingColour = 12;  // light red
+constexpr int kBannerColour = kRed;
+constexpr int kSortingColour = kLightRed;
 
 // CONGRATULATIONS! in block letters, 65 characters a line.
 constexpr std::array<std::string_view, 4> kBanner = {

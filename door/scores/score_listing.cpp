@@ -1,13 +1,14 @@
 #include "door/scores/score_listing.h"
+#include "door/kit/colours.h"
 
 #include <string_view>
 
 namespace {
 
-constexpr int kScreenColour = 15;  // white
-constexpr int kTitleColour = 14;   // yellow
-constexpr int kNameColour = 10;    // light green
-constexpr int kScoreColour = 9;    // light blue
+constexpr int kScreenColour = kWhite;
+constexpr int kTitleColour = kYellow;
+constexpr int kNameColour = kLightGreen;
+constexpr int kScoreColour = kLightBlue;
 
 constexpr std::string_view kTitle = "                                Backgammon Scores";
 constexpr std::string_view kRightGap = "    ";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/run_time_error.h"
+#include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
 #include "door/shell/main_menu.h"
@@ -30,11 +31,11 @@ Date SystemDate() {
 }
 
 void ShowTitle(Door& door) {
-  door.DoorSetForeground(14);
-  door.DoorSetBackground(1);
+  door.DoorSetForeground(kYellow);
+  door.DoorSetBackground(kBlue);
   for (const auto line : kTitleLines) door.DoorWriteLine(line);
-  door.DoorSetBackground(0);
-  door.DoorSetForeground(2);
+  door.DoorSetBackground(kBlack);
+  door.DoorSetForeground(kGreen);
   door.DoorWriteLine();
   door.DoorWriteLine();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/kit/colours.h"
 #include "door/scores/score_listing.h"
 #include "door/shell/screens.h"
 #include "door/shell/select_game.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
-constexpr int kHeadingColour = 14;
-constexpr int kLabelColour = 10;
-constexpr int kValueColour = 11;
-constexpr int kMenuColour = 9;
-constexpr int kPromptColour = 13;
+constexpr int kHeadingColour = kYellow;
+constexpr int kLabelColour = kLightGreen;
+constexpr int kValueColour = kLightCyan;
+constexpr int kMenuColour = kLightBlue;
+constexpr int kPromptColour = kLightMagenta;
 
 void ShowStatusLine(Door& door, std::string_view label, const std::string& value) {
   door.DoorSetForeground(kLabelColour);
@@ -32,7 +33,7 @@ void ShowMainMenu(Session& session) {
   door.DoorClearScreen();
   door.DoorSetForeground(kHeadingColour);
   for (const auto line : kHeadingLines) door.DoorWriteLine(line);
-  door.DoorSetForeground(15);
+  door.DoorSetForeground(kWhite);
   door.DoorWriteLine();
   ShowStatusLine(door, "Total Games Finished:        ", std::to_string(status.GamesFinishedTotal));
   ShowStatusLine(door, "Finished Games:              ", status.FinishedList);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/run_time_error.h"
+#include "door/kit/colours.h"
 #include "door/play/board_screen.h"
 #include "door/play/turn.h"
 #include "door/store/game_file.h"
@@ -46,7 +47,7 @@ void SelectGame(Session& session) {
   DrawBoard(door, game, faces);
   door.DoorWriteLine();
   if (session.PlayerName == game.TurnPlayer) {
-    door.DoorSetForeground(5);
+    door.DoorSetForeground(kMagenta);
     door.DoorWrite("Do you want to take your turn now? ");
     const unsigned char key = door.DoorReadKey();
     if (key == 'Y' || key == 'y') {

@@ -1,10 +1,12 @@
 #include "door/shell/text_files.h"
 
+#include "door/kit/colours.h"
+
 namespace {
 
 void ShowTextFile(Door& door, std::string_view name) {
   door.DoorClearScreen();
-  door.DoorSetForeground(15);
+  door.DoorSetForeground(kWhite);
   door.DoorShowFile(name);
   door.DoorWriteLine(" ");
   door.DoorWriteLine(" ");

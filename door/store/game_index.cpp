@@ -6,12 +6,13 @@
 
 #include "common/run_time_error.h"
 #include "common/text.h"
+#include "door/kit/colours.h"
 #include "door/store/game_file.h"
 #include "door/store/status_scan.h"
 
 namespace {
 
-constexpr int kSortingColour = 12;
+constexpr int kSortingColour = kLightRed;
 
 // Line 1, or empty text for an empty file.
 std::string FirstLine(const IndexLines& index) { return index.empty() ? std::string() : index.front(); }

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "common/text.h"
+#include "door/kit/colours.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"
 
 namespace {
-
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightMagenta = 13;
-constexpr int kLightRed = 12;
 
 // A game may be killed by its starter while nobody has joined it.
 bool CanKill(const GameHead& head, const std::string& player_name) {

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "common/text.h"
+#include "door/kit/colours.h"
 #include "door/shell/screens.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 
 namespace {
-
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 // 30 days to every month, and one more in odd years.
 std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "door/kit/colours.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"
@@ -10,10 +11,6 @@
 namespace {
 
 constexpr unsigned char kEnter = 13;
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
 
 // The number of listed games in which the player is X or O.
 int GamesOf(const GameScan& scan, const std::string& player_name) {
