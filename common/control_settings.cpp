@@ -11,9 +11,8 @@ struct FlagKey {
 };
 
 constexpr FlagKey kFlags[] = {
-    {"MONO", &ControlSettings::Mono},     {"INTERNAL", &ControlSettings::Internal},
-    {"QUIET", &ControlSettings::Quiet},   {"COLOR1", &ControlSettings::Color1},
-    {"43LINE", &ControlSettings::Line43},
+    {"MONO", &ControlSettings::Mono},     {"INTERNAL", &ControlSettings::Internal}, {"QUIET", &ControlSettings::Quiet},
+    {"COLOR1", &ControlSettings::Color1}, {"43LINE", &ControlSettings::Line43},
 };
 
 struct TextKey {
@@ -39,17 +38,11 @@ constexpr NumberKey kNumbers[] = {
     {"MAXDAYS", &ControlSettings::MaxDays},   {"MAXGAMES", &ControlSettings::MaxGames},
 };
 
-std::string Flag(std::string_view key, bool on) {
-  return on ? std::string(key) : ";" + std::string(key);
-}
+std::string Flag(std::string_view key, bool on) { return on ? std::string(key) : ";" + std::string(key); }
 
-std::string Value(std::string_view key, std::string_view value) {
-  return std::string(key) + " " + std::string(value);
-}
+std::string Value(std::string_view key, std::string_view value) { return std::string(key) + " " + std::string(value); }
 
-std::string Value(std::string_view key, std::int16_t number) {
-  return Value(key, std::to_string(number));
-}
+std::string Value(std::string_view key, std::int16_t number) { return Value(key, std::to_string(number)); }
 
 // Applies one line (already cut to the limit).
 void ApplyLine(std::string_view line, ControlSettings& settings) {

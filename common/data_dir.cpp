@@ -137,9 +137,7 @@ std::string DataDir::Read(std::string_view name) const {
   return std::move(*content);
 }
 
-std::vector<std::string> DataDir::ReadLines(std::string_view name) const {
-  return SplitLines(Read(name));
-}
+std::vector<std::string> DataDir::ReadLines(std::string_view name) const { return SplitLines(Read(name)); }
 
 void DataDir::Replace(std::string_view name, std::string_view content) const {
   const auto target = Resolve(name);

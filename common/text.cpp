@@ -12,9 +12,12 @@ namespace {
 
 int DigitValue(char c, int base) {
   int value = -1;
-  if (c >= '0' && c <= '9') value = c - '0';
-  else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
   return value < base ? value : -1;
 }
 
@@ -89,9 +92,7 @@ std::optional<std::int64_t> ReadLeadingNumber(std::string_view line) {
   return negative ? -value : value;
 }
 
-std::string Truncated(std::string_view text, std::size_t n) {
-  return std::string(text.substr(0, n));
-}
+std::string Truncated(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);

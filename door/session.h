@@ -24,8 +24,8 @@ inline std::string FormatDate(const Date& date) {
 // What the main menu shows; built by ScanStatus.
 struct StatusSummary {
   std::int32_t GamesFinishedTotal = 0;
-  std::string FinishedList;           // "1 2 " : each number followed by a blank
-  std::string ActiveList = " ";       // " 3 4": a blank, then each number after a blank
+  std::string FinishedList;      // "1 2 " : each number followed by a blank
+  std::string ActiveList = " ";  // " 3 4": a blank, then each number after a blank
   std::string NeedPlayersList = " ";
   std::string MyGamesList = " ";
   std::string MyTurnList = " ";

@@ -20,8 +20,7 @@ inline constexpr char kBackspace = '\b';
 // The console went away while a key was awaited: a signal, or the end of input.
 class ConsoleClosed : public std::runtime_error {
  public:
-  explicit ConsoleClosed(int exit_code)
-      : std::runtime_error("console closed"), exit_code_(exit_code) {}
+  explicit ConsoleClosed(int exit_code) : std::runtime_error("console closed"), exit_code_(exit_code) {}
   int ExitCode() const { return exit_code_; }
 
  private:

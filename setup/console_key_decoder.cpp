@@ -20,9 +20,7 @@ std::optional<char> Cp437FromCodePoint(char32_t code_point) {
 
 void ConsoleKeyDecoder::Feed(unsigned char byte) {
   switch (state_) {
-    case State::kGround:
-      Ground(byte);
-      return;
+    case State::kGround: Ground(byte); return;
     case State::kEscape:
       if (byte == '[') {
         state_ = State::kControlSequence;
@@ -105,14 +103,9 @@ void ConsoleKeyDecoder::Ground(unsigned char byte) {
 
 void ConsoleKeyDecoder::Timeout() {
   switch (state_) {
-    case State::kGround:
-      return;
-    case State::kEscape:
-      Emit(static_cast<char>(kEscape));
-      break;
-    default:
-      Emit(kNoCharacter);
-      break;
+    case State::kGround: return;
+    case State::kEscape: Emit(static_cast<char>(kEscape)); break;
+    default: Emit(kNoCharacter); break;
   }
   state_ = State::kGround;
 }

@@ -5,8 +5,8 @@
 ScreenBuffer::ScreenBuffer() = default;
 
 void ScreenBuffer::SetWindow(const Window& window) {
-  const bool fits = window.left >= 1 && window.top >= 1 && window.right <= kColumns &&
-                    window.bottom <= kRows && window.left <= window.right && window.top <= window.bottom;
+  const bool fits = window.left >= 1 && window.top >= 1 && window.right <= kColumns && window.bottom <= kRows &&
+                    window.left <= window.right && window.top <= window.bottom;
   if (!fits) return;
   window_ = window;
   column_ = window.left;
@@ -28,12 +28,8 @@ void ScreenBuffer::Clear() {
 void ScreenBuffer::Write(std::string_view text) {
   for (const char byte : text) {
     switch (byte) {
-      case '\r':
-        column_ = window_.left;
-        break;
-      case '\n':
-        LineFeed();
-        break;
+      case '\r': column_ = window_.left; break;
+      case '\n': LineFeed(); break;
       case '\b':
         if (column_ > window_.left) {
           --column_;
@@ -42,11 +38,8 @@ void ScreenBuffer::Write(std::string_view text) {
           column_ = window_.right;
         }
         break;
-      case '\a':
-        break;
-      default:
-        Put(byte);
-        break;
+      case '\a': break;
+      default: Put(byte); break;
     }
   }
 }

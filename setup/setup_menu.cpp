@@ -31,8 +31,7 @@ std::vector<SetupItem> BuildItems() {
                    .right = 60,
                    .bottom = 12,
                    .help = {" Please enter the first name of the SysOp that you",
-                            " want the users to see when they enter the game,",
-                            " and also use for a local logon."},
+                            " want the users to see when they enter the game,", " and also use for a local logon."},
                    .prompt = "          First Name: "});
   items.push_back({.key = '2',
                    .row_text = "             2...SusOp's last name: ",
@@ -41,8 +40,7 @@ std::vector<SetupItem> BuildItems() {
                    .right = 59,
                    .bottom = 12,
                    .help = {" Please enter the last name of the SysOp that you",
-                            " want the the users to see when they enter the",
-                            " game, and also use for a local logon."},
+                            " want the the users to see when they enter the", " game, and also use for a local logon."},
                    .prompt = "          Last Name: "});
   items.push_back({.key = '3',
                    .row_text = "             3...BBS name: ",
@@ -52,100 +50,95 @@ std::vector<SetupItem> BuildItems() {
                    .bottom = 11,
                    .help = {" Enter your BBS name that the users will see at", " logon."},
                    .prompt = "          BBS Name: "});
-  items.push_back({.key = '4',
-                   .row_text = "             4...Set no color option on BBS side: ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Mono,
-                   .right = 59,
-                   .bottom = 12,
-                   .help = {" If you are running a monocrome monitor on your",
-                            " BBS then setting this option will disable color",
-                            " on the BBS side, but will not alter the color on",
-                            " the caller's end."},
-                   .prompt = " Disable color on the BBS side? (Y/N): "});
-  items.push_back({.key = '5',
-                   .row_text = "             5...BBS Type: ",
-                   .kind = EditorKind::kBbsType,
-                   .text = &C::BbsType,
-                   .right = 54,
-                   .bottom = 13,
-                   .help = {" 1...Spitfire            6...Quick", " 2...GAP (Door.Sys)      7...WWIV (Chain.Txt",
-                            " 3...PC Board v1.2       8...Wildcat", " 4...PC Board v1.4       9...Phoenix",
-                            " 5...RBBS"},
-                   .prompt = " Select BBS Type (1 - 9):"});
-  items.push_back({.key = '6',
-                   .row_text = "             6...Comport: ",
-                   .kind = EditorKind::kComPort,
-                   .number = &C::ComPort,
-                   .zero_shown = "Not Specified",
-                   .right = 60,
-                   .bottom = 18,
-                   .help = {" For certain BBS types the file that passes",
-                            " caller information to the door does not",
-                            " include the serial port that your modem is",
-                            " connected to.  You do not need to set this option",
-                            " if your BBS passes the serial port to the door.",
-                            " If you are not sure if the BBS will pass this",
-                            " information, then setting this option to serial",
-                            " port in use will NOT affect the door operation.",
-                            " Enter a zero for to deselect this option."},
-                   .prompt = "   Comport Your Modem Is Connected To: "});
-  items.push_back({.key = '7',
-                   .row_text = "             7...Use Internal Communication Routines? ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Internal,
-                   .right = 58,
-                   .bottom = 13,
-                   .help = {" Setting this option on will allow the door game",
-                            " to use its internal communications routines.",
-                            " If you are NOT using a fossil driver then it",
-                            " highly recommended that set this option to", " yes."},
-                   .prompt = "    Use the internal routines? "});
-  items.push_back({.key = '8',
-                   .row_text = "             8...Quiet the game bell? ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Quiet,
-                   .right = 60,
-                   .bottom = 14,
-                   .help = {" Occasionally a door game will send a beep to the",
-                            " caller to let them know of some particular event.",
-                            " Turning this option off will disable the beep on",
-                            " the BBS side.  If your BBS is run in the same",
-                            " room that you sleep then I recommend that you", " turn the beep off!"},
-                   .prompt = "     Quiet the BBS?"});
-  items.push_back({.key = '9',
-                   .row_text = "             9...Display status line: ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Status,
-                   .right = 60,
-                   .bottom = 12,
-                   .help = {" A status line appears on the bottom line of the",
-                            " screen to inform the sysop of the name of the",
-                            " caller and the door game begin run.  You can turn",
-                            " off the status line by setting this option off."},
-                   .prompt = "      Display the status line?"});
-  items.push_back({.key = 'A',
-                   .row_text = "             A...Set Color1 option? ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Color1,
-                   .right = 60,
-                   .bottom = 13,
-                   .help = {" Tells the door to use ANSI graphics when",
-                            " certain information is passed via a DOORINFOx.DEF",
-                            " file.  If you are running a FORCE or QUICKBBS",
-                            " then turn this option on.  RBBS does not require", " this option."},
-                   .prompt = "      Are you using FORCE or QUICKBBS?"});
-  items.push_back({.key = 'B',
-                   .row_text = "             B...Use the 43rd Line? ",
-                   .kind = EditorKind::kFlag,
-                   .flag = &C::Line43,
-                   .right = 57,
-                   .bottom = 12,
-                   .help = {" This option will load in the EGA 43-line mode.",
-                            " You MUST have an EGA adapted for this option.",
-                            " The enhanced screen allows the you to see much",
-                            " more information on the screen."},
-                   .prompt = "      Use the 43rd line?"});
+  items.push_back(
+      {.key = '4',
+       .row_text = "             4...Set no color option on BBS side: ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Mono,
+       .right = 59,
+       .bottom = 12,
+       .help = {" If you are running a monocrome monitor on your", " BBS then setting this option will disable color",
+                " on the BBS side, but will not alter the color on", " the caller's end."},
+       .prompt = " Disable color on the BBS side? (Y/N): "});
+  items.push_back(
+      {.key = '5',
+       .row_text = "             5...BBS Type: ",
+       .kind = EditorKind::kBbsType,
+       .text = &C::BbsType,
+       .right = 54,
+       .bottom = 13,
+       .help = {" 1...Spitfire            6...Quick", " 2...GAP (Door.Sys)      7...WWIV (Chain.Txt",
+                " 3...PC Board v1.2       8...Wildcat", " 4...PC Board v1.4       9...Phoenix", " 5...RBBS"},
+       .prompt = " Select BBS Type (1 - 9):"});
+  items.push_back(
+      {.key = '6',
+       .row_text = "             6...Comport: ",
+       .kind = EditorKind::kComPort,
+       .number = &C::ComPort,
+       .zero_shown = "Not Specified",
+       .right = 60,
+       .bottom = 18,
+       .help = {" For certain BBS types the file that passes", " caller information to the door does not",
+                " include the serial port that your modem is", " connected to.  You do not need to set this option",
+                " if your BBS passes the serial port to the door.", " If you are not sure if the BBS will pass this",
+                " information, then setting this option to serial", " port in use will NOT affect the door operation.",
+                " Enter a zero for to deselect this option."},
+       .prompt = "   Comport Your Modem Is Connected To: "});
+  items.push_back(
+      {.key = '7',
+       .row_text = "             7...Use Internal Communication Routines? ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Internal,
+       .right = 58,
+       .bottom = 13,
+       .help = {" Setting this option on will allow the door game", " to use its internal communications routines.",
+                " If you are NOT using a fossil driver then it", " highly recommended that set this option to",
+                " yes."},
+       .prompt = "    Use the internal routines? "});
+  items.push_back(
+      {.key = '8',
+       .row_text = "             8...Quiet the game bell? ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Quiet,
+       .right = 60,
+       .bottom = 14,
+       .help = {" Occasionally a door game will send a beep to the",
+                " caller to let them know of some particular event.",
+                " Turning this option off will disable the beep on", " the BBS side.  If your BBS is run in the same",
+                " room that you sleep then I recommend that you", " turn the beep off!"},
+       .prompt = "     Quiet the BBS?"});
+  items.push_back(
+      {.key = '9',
+       .row_text = "             9...Display status line: ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Status,
+       .right = 60,
+       .bottom = 12,
+       .help = {" A status line appears on the bottom line of the", " screen to inform the sysop of the name of the",
+                " caller and the door game begin run.  You can turn",
+                " off the status line by setting this option off."},
+       .prompt = "      Display the status line?"});
+  items.push_back(
+      {.key = 'A',
+       .row_text = "             A...Set Color1 option? ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Color1,
+       .right = 60,
+       .bottom = 13,
+       .help = {" Tells the door to use ANSI graphics when", " certain information is passed via a DOORINFOx.DEF",
+                " file.  If you are running a FORCE or QUICKBBS", " then turn this option on.  RBBS does not require",
+                " this option."},
+       .prompt = "      Are you using FORCE or QUICKBBS?"});
+  items.push_back(
+      {.key = 'B',
+       .row_text = "             B...Use the 43rd Line? ",
+       .kind = EditorKind::kFlag,
+       .flag = &C::Line43,
+       .right = 57,
+       .bottom = 12,
+       .help = {" This option will load in the EGA 43-line mode.", " You MUST have an EGA adapted for this option.",
+                " The enhanced screen allows the you to see much", " more information on the screen."},
+       .prompt = "      Use the 43rd line?"});
   items.push_back({.key = 'C',
                    .row_text = "             C...Fore ground color on status line: ",
                    .kind = EditorKind::kColour,
@@ -182,10 +175,8 @@ std::vector<SetupItem> BuildItems() {
                    .right = 54,
                    .bottom = 13,
                    .help = {" This sets the maximum minutes that a caller",
-                            " can be in the door before returning him to",
-                            " the BBS.  No matter what is set here the",
-                            " caller will be returned to the BBS when his",
-                            " time allowed on the BBS has expired."},
+                            " can be in the door before returning him to", " the BBS.  No matter what is set here the",
+                            " caller will be returned to the BBS when his", " time allowed on the BBS has expired."},
                    .prompt = "      Maximum minutes in door: ",
                    .fallback = 60});
   items.push_back({.key = 'F',
@@ -194,25 +185,23 @@ std::vector<SetupItem> BuildItems() {
                    .number = &C::MaxDays,
                    .right = 56,
                    .bottom = 13,
-                   .help = {" This will tell the door game to delete ",
-                            " inactive games after the amount of days that",
+                   .help = {" This will tell the door game to delete ", " inactive games after the amount of days that",
                             " you specify here.  This keeps the disk drive",
                             " from being cluttered with a bunch of inactive", " games."},
                    .prompt = "      Maximum days before deletion: ",
                    .fallback = 30});
-  items.push_back({.key = 'G',
-                   .row_text = "             G...Maximum games to allow caller into: ",
-                   .kind = EditorKind::kNumber,
-                   .number = &C::MaxGames,
-                   .zero_shown = "Don't care",
-                   .right = 57,
-                   .bottom = 12,
-                   .help = {" This will set the maximum amount of games that",
-                            " a caller can be in at any one time.  Setting",
-                            " this option to zero will allow the caller to",
-                            " in an unlimited amount of games."},
-                   .prompt = "      Maximum games allowed: ",
-                   .fallback = 0});
+  items.push_back(
+      {.key = 'G',
+       .row_text = "             G...Maximum games to allow caller into: ",
+       .kind = EditorKind::kNumber,
+       .number = &C::MaxGames,
+       .zero_shown = "Don't care",
+       .right = 57,
+       .bottom = 12,
+       .help = {" This will set the maximum amount of games that", " a caller can be in at any one time.  Setting",
+                " this option to zero will allow the caller to", " in an unlimited amount of games."},
+       .prompt = "      Maximum games allowed: ",
+       .fallback = 0});
   return items;
 }
 
@@ -242,7 +231,7 @@ std::int16_t TypedNumber(const SetupItem& item, std::string_view line) {
 
 std::string ColourName(int number) {
   static constexpr std::string_view kNames[16] = {
-      "Black", "Blue",       "Green",       "Cyan",       "Red",           "Magenta", "Brown",  "Light Gray",
+      "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "Light Gray",
       "Dark Gray", "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "White",
   };
   const int low = number & 0xFF;
@@ -259,12 +248,9 @@ const std::vector<SetupItem>& SetupItems() {
 std::string ShownValue(const SetupItem& item, const ControlSettings& settings) {
   switch (item.kind) {
     case EditorKind::kText:
-    case EditorKind::kBbsType:
-      return settings.*item.text;
-    case EditorKind::kFlag:
-      return YesNo(settings.*item.flag);
-    case EditorKind::kColour:
-      return ColourName(settings.*item.number);
+    case EditorKind::kBbsType: return settings.*item.text;
+    case EditorKind::kFlag: return YesNo(settings.*item.flag);
+    case EditorKind::kColour: return ColourName(settings.*item.number);
     case EditorKind::kComPort:
     case EditorKind::kNumber: {
       const std::int16_t value = settings.*item.number;
@@ -319,12 +305,8 @@ void RunItemEditor(Console& console, const SetupItem& item, ControlSettings& set
   console.Write(item.prompt);
 
   switch (item.kind) {
-    case EditorKind::kText:
-      settings.*item.text = console.ReadLine();
-      return;
-    case EditorKind::kFlag:
-      settings.*item.flag = IsYes(console.ReadKey());
-      return;
+    case EditorKind::kText: settings.*item.text = console.ReadLine(); return;
+    case EditorKind::kFlag: settings.*item.flag = IsYes(console.ReadKey()); return;
     case EditorKind::kBbsType:
       for (;;) {
         const char key = console.ReadKey();
@@ -339,8 +321,6 @@ void RunItemEditor(Console& console, const SetupItem& item, ControlSettings& set
       return;
     }
     case EditorKind::kNumber:
-    case EditorKind::kColour:
-      settings.*item.number = TypedNumber(item, console.ReadLine());
-      return;
+    case EditorKind::kColour: settings.*item.number = TypedNumber(item, console.ReadLine()); return;
   }
 }

@@ -43,5 +43,6 @@ class TerminalConsole final : public ScreenConsole {
   ScreenPainter painter_;
   std::optional<termios> saved_mode_;
   bool restored_ = false;
-  struct sigaction saved_int_ {}, saved_term_ {}, saved_hup_ {}, saved_pipe_ {};
+  struct sigaction saved_int_ {
+  }, saved_term_{}, saved_hup_{}, saved_pipe_{};
 };

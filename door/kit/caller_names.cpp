@@ -23,9 +23,7 @@ std::string CleanedText(std::string_view text) {
   return std::string(TrimBlanks(kept));
 }
 
-std::string NormalisedName(std::string_view name) {
-  return Truncated(UpperAscii(CleanedText(name)), kCallerNameLimit);
-}
+std::string NormalisedName(std::string_view name) { return Truncated(UpperAscii(CleanedText(name)), kCallerNameLimit); }
 
 std::pair<std::string, std::string> SplitFullName(std::string_view full_name) {
   const std::string cleaned = CleanedText(full_name);

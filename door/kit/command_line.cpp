@@ -41,15 +41,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const char letter = UpperAscii(argument.substr(1, 1))[0];
     const std::string value = argument.substr(2);
     switch (letter) {
-      case 'L':
-        line.log_on = CommandLine::LogOn::Local;
-        break;
-      case 'M':
-        line.log_on = CommandLine::LogOn::Maintenance;
-        break;
-      case 'S':
-        line.log_on = CommandLine::LogOn::DorInfo;
-        break;
+      case 'L': line.log_on = CommandLine::LogOn::Local; break;
+      case 'M': line.log_on = CommandLine::LogOn::Maintenance; break;
+      case 'S': line.log_on = CommandLine::LogOn::DorInfo; break;
       case 'N': {
         const auto node = DecimalValue(value, 65535);
         if (!node || *node == 0) BadSwitch(argument, "the node number must be 1 to 65535");
@@ -74,24 +68,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
           line.descriptor = static_cast<int>(*descriptor);
         }
         break;
-      case 'I':
-        line.telnet = true;
-        break;
-      case 'R':
-        line.remote_stdio = true;
-        break;
+      case 'I': line.telnet = true; break;
+      case 'R': line.remote_stdio = true; break;
       case 'T': {
         const auto minutes = DecimalValue(value, 65535);
         if (!minutes) BadSwitch(argument, "the minutes must be 0 to 65535");
         line.minutes = *minutes;
         break;
       }
-      case 'U':
-        line.utf8_caller = true;
-        break;
-      default:
-        line.ignored.push_back(argument);
-        break;
+      case 'U': line.utf8_caller = true; break;
+      default: line.ignored.push_back(argument); break;
     }
   }
   return line;

@@ -19,18 +19,18 @@ struct CommandLine {
     DropFilePath,     // "/D<path>": that drop file, its type from its name
   };
 
-  bool help = false;               // "?" or "/?" as the first argument
+  bool help = false;  // "?" or "/?" as the first argument
   LogOn log_on = LogOn::FromControlFile;
-  std::optional<int> node;         // "/N<node>"
+  std::optional<int> node;                    // "/N<node>"
   std::optional<std::string> drop_directory;  // "/P<dir>"
-  std::string drop_path;           // "/D<path>"
-  bool socket = false;             // "/H" or "/H<fd>"
-  std::optional<int> descriptor;   // "/H<fd>"; without it DOOR32.SYS line 2
-  bool telnet = false;             // "/I"
-  bool remote_stdio = false;       // "/R"
-  std::optional<long> minutes;     // "/T<minutes>"
-  bool utf8_caller = false;        // "/U"
-  std::vector<std::string> ignored;  // arguments that are no switch of the kit
+  std::string drop_path;                      // "/D<path>"
+  bool socket = false;                        // "/H" or "/H<fd>"
+  std::optional<int> descriptor;              // "/H<fd>"; without it DOOR32.SYS line 2
+  bool telnet = false;                        // "/I"
+  bool remote_stdio = false;                  // "/R"
+  std::optional<long> minutes;                // "/T<minutes>"
+  bool utf8_caller = false;                   // "/U"
+  std::vector<std::string> ignored;           // arguments that are no switch of the kit
 };
 
 // Reads the arguments (without the program name). A switch whose value

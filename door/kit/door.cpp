@@ -43,9 +43,7 @@ std::string ForegroundSequence(int colour) {
   return std::string("\x1b[") + (bright ? "1;" : "0;") + std::to_string(30 + kAnsiOfPc[colour & 7]) + "m";
 }
 
-std::string BackgroundSequence(int colour) {
-  return "\x1b[" + std::to_string(40 + kAnsiOfPc[colour & 7]) + "m";
-}
+std::string BackgroundSequence(int colour) { return "\x1b[" + std::to_string(40 + kAnsiOfPc[colour & 7]) + "m"; }
 
 Door::Door(Channel& channel, const CallClock& clock, const DataDir& files, DoorSettings settings)
     : channel_(channel), clock_(clock), files_(files), settings_(settings) {

@@ -62,9 +62,11 @@ LogOn ChooseLogOn(const CommandLine& line, const KitSettings& kit, const DataDir
     case CommandLine::LogOn::DropFilePath: {
       auto type = DropFileTypeOfName(line.drop_path);
       if (!type) {
-        throw KitStartError("ERROR: " + line.drop_path + " is no drop file the kit knows (DOOR32.SYS, DOOR.SYS, "
-                            "DORINFO<n>.DEF, CHAIN.TXT, CALLINFO.BBS, INFO.BBS, PCBOARD.SYS, SFDOORS.DAT, JUMPER.DAT)",
-                            kBadStartExit, false);
+        throw KitStartError(
+            "ERROR: " + line.drop_path +
+                " is no drop file the kit knows (DOOR32.SYS, DOOR.SYS, "
+                "DORINFO<n>.DEF, CHAIN.TXT, CALLINFO.BBS, INFO.BBS, PCBOARD.SYS, SFDOORS.DAT, JUMPER.DAT)",
+            kBadStartExit, false);
       }
       // PCBOARD.SYS keeps the layout that BBSTYPE names, else its content tells.
       if (*type == DropFileType::PcBoard && kit.bbs_type == BbsType::Pcb12) type = DropFileType::PcBoard12;
@@ -138,9 +140,7 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
       if (plan.first_name.empty()) TakeSysopNames(plan, kit);
       break;
     }
-    case NameSource::Sysop:
-      TakeSysopNames(plan, kit);
-      break;
+    case NameSource::Sysop: TakeSysopNames(plan, kit); break;
     case NameSource::Maintenance:
       plan.first_name = "SYSTEM";
       plan.last_name = "MAINT";
@@ -150,12 +150,15 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
   ChannelRequest& channel = plan.channel;
   channel.kind = ChooseChannel(line, kit, log_on, drop, environment);
   if (channel.kind == ChannelRequest::Kind::Socket) {
-    if (line.descriptor) channel.descriptor = *line.descriptor;
-    else if (drop && drop->handle) channel.descriptor = *drop->handle;
+    if (line.descriptor)
+      channel.descriptor = *line.descriptor;
+    else if (drop && drop->handle)
+      channel.descriptor = *drop->handle;
     else {
-      throw KitStartError("ERROR: /H without a descriptor number takes the socket from line 2 of DOOR32.SYS, "
-                          "and no DOOR32.SYS with a handle was read",
-                          kBadStartExit, false);
+      throw KitStartError(
+          "ERROR: /H without a descriptor number takes the socket from line 2 of DOOR32.SYS, "
+          "and no DOOR32.SYS with a handle was read",
+          kBadStartExit, false);
     }
     channel.telnet = line.telnet;
   }

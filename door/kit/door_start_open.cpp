@@ -1,9 +1,9 @@
 // Opens the call: the plan, then the channel.
-#include "door/kit/door_start.h"
-
 #include <unistd.h>
 
 #include <iostream>
+
+#include "door/kit/door_start.h"
 
 namespace {
 

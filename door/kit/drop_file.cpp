@@ -42,10 +42,10 @@ std::optional<DropFileType> DropFileTypeOfName(std::string_view file_name) {
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
   const std::string name = UpperAscii(file_name);
   static constexpr std::pair<std::string_view, DropFileType> kNames[] = {
-      {"SFDOORS.DAT", DropFileType::SfDoors}, {"DOOR.SYS", DropFileType::DoorSys},
-      {"PCBOARD.SYS", DropFileType::PcBoard}, {"CHAIN.TXT", DropFileType::Chain},
+      {"SFDOORS.DAT", DropFileType::SfDoors},   {"DOOR.SYS", DropFileType::DoorSys},
+      {"PCBOARD.SYS", DropFileType::PcBoard},   {"CHAIN.TXT", DropFileType::Chain},
       {"CALLINFO.BBS", DropFileType::CallInfo}, {"INFO.BBS", DropFileType::InfoBbs},
-      {"JUMPER.DAT", DropFileType::Jumper},   {"DOOR32.SYS", DropFileType::Door32},
+      {"JUMPER.DAT", DropFileType::Jumper},     {"DOOR32.SYS", DropFileType::Door32},
   };
   for (const auto& [known, type] : kNames) {
     if (name == known) return type;

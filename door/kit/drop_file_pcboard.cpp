@@ -13,9 +13,7 @@ constexpr std::size_t kPcBoard12Needed = 84;   // through the exit time at 80
 constexpr std::size_t kPcBoard14Needed = 128;  // the block every 14.x writes
 constexpr double kSecondsPerDay = 86400.0;
 
-unsigned Byte(std::string_view content, std::size_t offset) {
-  return static_cast<unsigned char>(content[offset]);
-}
+unsigned Byte(std::string_view content, std::size_t offset) { return static_cast<unsigned char>(content[offset]); }
 
 std::string Field(std::string_view content, std::size_t offset, std::size_t length) {
   return std::string(content.substr(offset, length));
@@ -50,8 +48,8 @@ double MbfSingle(std::string_view bytes) {
   const unsigned exponent = static_cast<unsigned char>(bytes[3]);
   if (exponent == 0) return 0.0;
   const unsigned high = static_cast<unsigned char>(bytes[2]);
-  const std::uint32_t mantissa = ((high | 0x80u) << 16) | (static_cast<unsigned char>(bytes[1]) << 8) |
-                                 static_cast<unsigned char>(bytes[0]);
+  const std::uint32_t mantissa =
+      ((high | 0x80u) << 16) | (static_cast<unsigned char>(bytes[1]) << 8) | static_cast<unsigned char>(bytes[0]);
   const double value = std::ldexp(static_cast<double>(mantissa), static_cast<int>(exponent) - 128 - 24);
   return (high & 0x80u) != 0 ? -value : value;
 }

@@ -71,13 +71,10 @@ std::optional<long> MinutesThatCanBeMeant(long minutes) {
 }
 
 void DropFileDamaged(std::string_view shown_name, const std::string& what) {
-  throw KitStartError("ERROR: Drop file " + std::string(shown_name) + " is damaged: " + what, kBadStartExit,
-                      false);
+  throw KitStartError("ERROR: Drop file " + std::string(shown_name) + " is damaged: " + what, kBadStartExit, false);
 }
 
-void DropFileNamesNoCaller(std::string_view shown_name) {
-  DropFileDamaged(shown_name, "it names no caller");
-}
+void DropFileNamesNoCaller(std::string_view shown_name) { DropFileDamaged(shown_name, "it names no caller"); }
 
 DropLines::DropLines(std::string_view content, std::string_view shown_name)
     : lines_(SplitLines(content)), shown_name_(shown_name) {}
@@ -205,8 +202,10 @@ DropFileCall ParseJumper(std::string_view content, std::string_view shown_name) 
   const std::string user_name = lines.Need(3, "caller's name");
   const std::string first_name = lines.Need(5, "caller's first name");
   const std::string last_name = lines.Need(6, "caller's last name");
-  if (CleanedText(first_name).empty()) TakeFullName(call, shown_name, user_name);
-  else TakeNames(call, shown_name, first_name, last_name);
+  if (CleanedText(first_name).empty())
+    TakeFullName(call, shown_name, user_name);
+  else
+    TakeNames(call, shown_name, first_name, last_name);
   call.minutes_left = MinutesThatCanBeMeant(lines.NeedNumber(8, "minutes left"));
   call.port = static_cast<int>(lines.NeedNumber(9, "port"));
   call.ansi = lines.NeedWord(16, "ANSI", "TRUE", "FALSE");

@@ -12,13 +12,13 @@ namespace {
 volatile sig_atomic_t hangup_arrived = 0;
 int wake_pipe[2] = {-1, -1};
 
-
 extern "C" void OnHangup(int) {
   const int saved_errno = errno;
   hangup_arrived = 1;
   const char byte = 1;
   // The pipe is non-blocking: when it is full, a wake-up is already waiting.
-  if (wake_pipe[1] >= 0) [[maybe_unused]] const auto written = write(wake_pipe[1], &byte, 1);
+  if (wake_pipe[1] >= 0) [[maybe_unused]]
+    const auto written = write(wake_pipe[1], &byte, 1);
   errno = saved_errno;
 }
 

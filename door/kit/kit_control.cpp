@@ -67,30 +67,49 @@ void TakeLine(KitSettings& settings, std::string_view line) {
   const std::string key = Truncated(UpperAscii(words[0]), kKitValueLimit);
   const std::string value = words.size() > 1 ? Truncated(UpperAscii(words[1]), kKitValueLimit) : std::string();
 
-  if (key == "SYSOPFIRST") settings.sysop_first = TextAfterKey(line);
-  else if (key == "SYSOPLAST") settings.sysop_last = TextAfterKey(line);
-  else if (key == "BBSNAME") settings.bbs_name = TextAfterKey(line);
-  else if (key == "MONO") settings.local_colour = false;
-  else if (key == "COLOR") settings.local_colour = true;
+  if (key == "SYSOPFIRST")
+    settings.sysop_first = TextAfterKey(line);
+  else if (key == "SYSOPLAST")
+    settings.sysop_last = TextAfterKey(line);
+  else if (key == "BBSNAME")
+    settings.bbs_name = TextAfterKey(line);
+  else if (key == "MONO")
+    settings.local_colour = false;
+  else if (key == "COLOR")
+    settings.local_colour = true;
   else if (key == "BBSTYPE") {
     const auto type = BbsTypeOf(value);
     if (!type) InvalidParameter();
     settings.bbs_type = *type;
-  } else if (key == "COMPORT" || key == "FORCECOM") settings.com_port = LowByte(value);
-  else if (key == "INTERNAL") settings.internal = true;
-  else if (key == "MAXTIME") settings.max_time = LowWord(value);
-  else if (key == "QUIET") settings.quiet = true;
+  } else if (key == "COMPORT" || key == "FORCECOM")
+    settings.com_port = LowByte(value);
+  else if (key == "INTERNAL")
+    settings.internal = true;
+  else if (key == "MAXTIME")
+    settings.max_time = LowWord(value);
+  else if (key == "QUIET")
+    settings.quiet = true;
   else if (key == "STATUS") {
-    if (value == "ON") settings.status = true;
-    else if (value == "OFF") settings.status = false;
-    else InvalidParameter();
-  } else if (key == "STATFORE") settings.stat_fore = LowByte(value);
-  else if (key == "STATBACK") settings.stat_back = LowByte(value);
-  else if (key == "COLOR1") settings.color1 = true;
-  else if (key == "43LINE") settings.line43 = true;
-  else if (key == "SOUNDBLASTER") settings.sound_blaster = true;
-  else if (key == "SBINT") settings.sb_int = LowWord(value);
-  else if (key == "SBADDR") settings.sb_addr = LowWord(value);
+    if (value == "ON")
+      settings.status = true;
+    else if (value == "OFF")
+      settings.status = false;
+    else
+      InvalidParameter();
+  } else if (key == "STATFORE")
+    settings.stat_fore = LowByte(value);
+  else if (key == "STATBACK")
+    settings.stat_back = LowByte(value);
+  else if (key == "COLOR1")
+    settings.color1 = true;
+  else if (key == "43LINE")
+    settings.line43 = true;
+  else if (key == "SOUNDBLASTER")
+    settings.sound_blaster = true;
+  else if (key == "SBINT")
+    settings.sb_int = LowWord(value);
+  else if (key == "SBADDR")
+    settings.sb_addr = LowWord(value);
 }
 
 }  // namespace
@@ -108,8 +127,8 @@ KitSettings ReadKitControl(const std::vector<std::string>& lines) {
 KitSettings LoadKitControl(const DataDir& files, std::string_view control_file) {
   const auto content = files.ReadIfExists(control_file);
   if (!content) {
-    throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!",
-                        kMissingFileExit, true);
+    throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!", kMissingFileExit,
+                        true);
   }
   return ReadKitControl(SplitLines(*content));
 }

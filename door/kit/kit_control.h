@@ -33,9 +33,9 @@ struct KitSettings {
   std::string bbs_name = "The Not-Yet-Named bbs";
   bool local_colour = true;  // off with MONO, on again with COLOR
   BbsType bbs_type = BbsType::Local;
-  int com_port = 1;          // COMPORT or FORCECOM, low 8 bits
-  bool internal = false;     // the kit's own serial routines
-  long max_time = 999;       // minutes, 0 to 65535
+  int com_port = 1;       // COMPORT or FORCECOM, low 8 bits
+  bool internal = false;  // the kit's own serial routines
+  long max_time = 999;    // minutes, 0 to 65535
   bool quiet = false;
   bool status = true;
   int stat_fore = 0;

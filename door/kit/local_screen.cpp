@@ -16,8 +16,12 @@ constexpr char kFormFeed = 12;
 constexpr char kEsc = 27;
 constexpr std::size_t kLongestSequence = 32;
 
-constexpr std::string_view kSaveCursor = "\x1b" "7";
-constexpr std::string_view kRestoreCursor = "\x1b" "8";
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 constexpr std::string_view kHome = "\x1b[H";
 constexpr std::string_view kClearBelow = "\x1b[J";
 constexpr std::string_view kClearLine = "\x1b[2K";
@@ -25,9 +29,7 @@ constexpr std::string_view kNormal = "\x1b[0m";
 constexpr std::string_view kReverse = "\x1b[0;7m";
 constexpr std::string_view kWholeScreenScrolls = "\x1b[r";
 
-std::string MoveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string MoveTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 // Control bytes the local terminal is given as they are.
 bool PassesThrough(unsigned char byte) { return byte == 8 || byte == 9 || byte == 10 || byte == 13; }
@@ -59,8 +61,8 @@ std::string LocalScreen::StatusText(const StatusLine& status, int width) {
   if (width <= 0) return {};
   const auto columns = static_cast<std::size_t>(width);
   std::string left = " " + status.door_name + "   " + status.caller;
-  const std::string right = status.minutes_left < 0 ? "No time limit "
-                                                    : "Time left: " + std::to_string(status.minutes_left) + " min ";
+  const std::string right =
+      status.minutes_left < 0 ? "No time limit " : "Time left: " + std::to_string(status.minutes_left) + " min ";
   std::string text;
   if (left.size() + right.size() + 1 <= columns) {
     text = left + std::string(columns - left.size() - right.size(), ' ') + right;
@@ -103,7 +105,8 @@ std::string LocalScreen::Open() {
 std::string LocalScreen::Resize(int rows, int columns) {
   if (rows == rows_ && columns == columns_) return {};
   std::string out;
-  if (StatusShown()) out += std::string(kSaveCursor) + MoveTo(rows_, 1) + std::string(kClearLine) + std::string(kRestoreCursor);
+  if (StatusShown())
+    out += std::string(kSaveCursor) + MoveTo(rows_, 1) + std::string(kClearLine) + std::string(kRestoreCursor);
   rows_ = rows;
   columns_ = columns;
   if (StatusShown()) {

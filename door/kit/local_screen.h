@@ -11,9 +11,9 @@
 #include "door/kit/channel.h"
 
 struct LocalScreenOptions {
-  bool utf8 = false;     // the terminal's character set is UTF-8
-  bool colour = true;    // off with "MONO": colour sequences are left out
-  bool quiet = false;    // "QUIET": bells are left out
+  bool utf8 = false;   // the terminal's character set is UTF-8
+  bool colour = true;  // off with "MONO": colour sequences are left out
+  bool quiet = false;  // "QUIET": bells are left out
   bool status_line = true;
   int status_foreground = 0;
   int status_background = 7;

@@ -122,9 +122,7 @@ void TelnetProtocol::Receive(std::string_view bytes, std::string& data, std::str
           state_ = State::Data;
         }
         break;
-      case State::SubCommand:
-        state_ = byte == kSubEnd ? State::Data : State::Sub;
-        break;
+      case State::SubCommand: state_ = byte == kSubEnd ? State::Data : State::Sub; break;
     }
   }
 }

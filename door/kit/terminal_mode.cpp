@@ -52,9 +52,7 @@ extern "C" void OnEndingSignal(int signal_number) {
   raise(signal_number);
 }
 
-extern "C" void RestoreAtExit() {
-  RestoreAll();
-}
+extern "C" void RestoreAtExit() { RestoreAll(); }
 
 void InstallEndHandlers() {
   static bool installed = false;

@@ -9,8 +9,12 @@ std::pair<int, int> ClockDice::Throw() {
   // knows the time work the roll out, so the system's random device is mixed in.
   const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   std::random_device device;
-  std::seed_seq seeds{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32), device(),
-                      device(), device(), device()};
+  std::seed_seq seeds{static_cast<std::uint32_t>(ticks),
+                      static_cast<std::uint32_t>(ticks >> 32),
+                      device(),
+                      device(),
+                      device(),
+                      device()};
   std::mt19937 generator(seeds);
   std::uniform_int_distribution<int> die(1, 6);
   const int first = die(generator);

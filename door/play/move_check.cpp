@@ -8,9 +8,9 @@ namespace {
 
 constexpr int kLastSpike = 24;
 
-constexpr std::string_view kSpikeToken[kLastSpike + 1] = {
-    "",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12",
-    "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"};
+constexpr std::string_view kSpikeToken[kLastSpike + 1] = {"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                                          "9",  "10", "11", "12", "13", "14", "15", "16", "17",
+                                                          "18", "19", "20", "21", "22", "23", "24"};
 
 constexpr std::string_view kLineSuffix[] = {"", " in Move One", " in Move Two", " in Move Three", " in Move Four"};
 

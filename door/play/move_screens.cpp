@@ -1,7 +1,8 @@
 #include "door/play/move_screens.h"
-#include "door/kit/colours.h"
 
 #include <string_view>
+
+#include "door/kit/colours.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "door/scores/score_listing.h"
-#include "door/kit/colours.h"
 
 #include <string_view>
+
+#include "door/kit/colours.h"
 
 namespace {
 

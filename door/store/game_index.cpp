@@ -63,8 +63,7 @@ IndexLines IndexWithGame(const IndexLines& index, int game_number) {
 
 IndexLines IndexWithoutGame(const IndexLines& index, int game_number) {
   IndexLines result{FirstLine(index)};
-  CopyList(index, result,
-           [game_number](const std::string& line) { return DecimalNumber16(line) != game_number; });
+  CopyList(index, result, [game_number](const std::string& line) { return DecimalNumber16(line) != game_number; });
   result.push_back(kIndexEnd);
   return result;
 }

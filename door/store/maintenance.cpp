@@ -13,9 +13,7 @@
 namespace {
 
 // 30 days to every month, and one more in odd years.
-std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) {
-  return 30 * month + day + year % 2;
-}
+std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) { return 30 * month + day + year % 2; }
 
 void ShowMaintenanceScreen(Door& door) {
   door.LocalClearScreen();
@@ -35,8 +33,8 @@ std::int16_t DaysSince(std::string_view date, const Date& today) {
   const std::int64_t month = DecimalNumber16(month_text);
   const std::int64_t day = DecimalNumber16(day_text);
   const std::int64_t year = DecimalNumber16(year_text);
-  const std::int64_t age = (today.year - year) * 365 + DayNumber(today.month, today.day, today.year) -
-                           DayNumber(month, day, year);
+  const std::int64_t age =
+      (today.year - year) * 365 + DayNumber(today.month, today.day, today.year) - DayNumber(month, day, year);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(age)));
 }
 

@@ -26,17 +26,27 @@ ControlSettings Read(const Lines& lines) {
 }
 
 const Lines kDefaultLines = {
-    "SYSOPFIRST SysopFirstName", "SYSOPLAST SysopLastName", "BBSNAME BBSNameHere", ";MONO",
-    "BBSTYPE SPITFIRE",          ";ComPort",                ";INTERNAL",           "MAXTIME 60",
-    "QUIET",                     "STATUS ON",               "STATFORE 14",         "STATBACK 1",
-    ";COLOR1",                   ";43LINE",                 "MAXDAYS 30",          "MAXGAMES 0",
+    "SYSOPFIRST SysopFirstName",
+    "SYSOPLAST SysopLastName",
+    "BBSNAME BBSNameHere",
+    ";MONO",
+    "BBSTYPE SPITFIRE",
+    ";ComPort",
+    ";INTERNAL",
+    "MAXTIME 60",
+    "QUIET",
+    "STATUS ON",
+    "STATFORE 14",
+    "STATBACK 1",
+    ";COLOR1",
+    ";43LINE",
+    "MAXDAYS 30",
+    "MAXGAMES 0",
 };
 
 }  // namespace
 
-TEST(ControlLines, ANewFileHoldsTheSixteenDefaultLines) {
-  EXPECT_EQ(ControlLines(Defaults()), kDefaultLines);
-}
+TEST(ControlLines, ANewFileHoldsTheSixteenDefaultLines) { EXPECT_EQ(ControlLines(Defaults()), kDefaultLines); }
 
 TEST(ControlLines, WritesEveryFieldInItsPlace) {
   ControlSettings settings;
@@ -57,18 +67,29 @@ TEST(ControlLines, WritesEveryFieldInItsPlace) {
   settings.MaxDays = 0;
   settings.MaxGames = -32768;
   const Lines expected = {
-      "SYSOPFIRST Mary Ann", "SYSOPLAST ",  "BBSNAME  The  Board ", "MONO",
-      "BBSTYPE whatever",    "COMPORT 2",   "INTERNAL",             "MAXTIME -1",
-      ";QUIET",              "STATUS OFF",  "STATFORE 0",           "STATBACK 7",
-      "COLOR1",              "43LINE",      "MAXDAYS 0",            "MAXGAMES -32768",
+      "SYSOPFIRST Mary Ann",
+      "SYSOPLAST ",
+      "BBSNAME  The  Board ",
+      "MONO",
+      "BBSTYPE whatever",
+      "COMPORT 2",
+      "INTERNAL",
+      "MAXTIME -1",
+      ";QUIET",
+      "STATUS OFF",
+      "STATFORE 0",
+      "STATBACK 7",
+      "COLOR1",
+      "43LINE",
+      "MAXDAYS 0",
+      "MAXGAMES -32768",
   };
   EXPECT_EQ(ControlLines(settings), expected);
 }
 
 TEST(SplitKey, KeepsTheValueAsItStands) {
   EXPECT_EQ(SplitKey("MAXDAYS 30 "), std::make_pair(std::string("MAXDAYS"), std::string("30 ")));
-  EXPECT_EQ(SplitKey("SYSOPFIRST  Mary Ann"),
-            std::make_pair(std::string("SYSOPFIRST"), std::string(" Mary Ann")));
+  EXPECT_EQ(SplitKey("SYSOPFIRST  Mary Ann"), std::make_pair(std::string("SYSOPFIRST"), std::string(" Mary Ann")));
   EXPECT_EQ(SplitKey("QUIET"), std::make_pair(std::string("QUIET"), std::string()));
   EXPECT_EQ(SplitKey(" MONO"), std::make_pair(std::string(), std::string("MONO")));
 }
@@ -114,15 +135,18 @@ TEST(ApplyControlLines, FollowsTheSetupReadersLineRules) {
       {"STATUS on is off", {"STATUS on"}, [](const ControlSettings& s) { return !s.Status; }},
       {"STATUS On is on", {"STATUS OFF", "STATUS On"}, [](const ControlSettings& s) { return s.Status; }},
       {"STATUS alone is off", {"STATUS"}, [](const ControlSettings& s) { return !s.Status; }},
-      {"name with blanks", {"SYSOPFIRST Mary Ann"},
+      {"name with blanks",
+       {"SYSOPFIRST Mary Ann"},
        [](const ControlSettings& s) { return s.SysopFirst == "Mary Ann"; }},
       {"name alone is empty", {"SYSOPLAST"}, [](const ControlSettings& s) { return s.SysopLast.empty(); }},
-      {"type held as read", {"BBSTYPE pcb14 extra"},
+      {"type held as read",
+       {"BBSTYPE pcb14 extra"},
        [](const ControlSettings& s) { return s.BbsType == "pcb14 extra"; }},
       {"comment port is ignored", {"COMPORT 3", ";ComPort"}, [](const ControlSettings& s) { return s.ComPort == 3; }},
       {"last line wins", {"MAXDAYS 5", "MAXDAYS 9"}, [](const ControlSettings& s) { return s.MaxDays == 9; }},
       {"flag with a value", {"MONO yes"}, [](const ControlSettings& s) { return s.Mono; }},
-      {"kit-only keys ignored", {"FORCECOM 2", "COLOR", "SOUNDBLASTER", "SBINT 5"},
+      {"kit-only keys ignored",
+       {"FORCECOM 2", "COLOR", "SOUNDBLASTER", "SBINT 5"},
        [](const ControlSettings& s) { return s == Defaults(); }},
       {"empty lines ignored", {"", "MAXGAMES 4", ""}, [](const ControlSettings& s) { return s.MaxGames == 4; }},
       {"43LINE", {"43LINE"}, [](const ControlSettings& s) { return s.Line43; }},
@@ -196,7 +220,8 @@ TEST(ControlFile, AFailedWriteLeavesTheOldFileWhole) {
   settings.BbsName = std::string(4000, 'b');
 
   // A file-size limit stands in for a full disk: the write stops short.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};

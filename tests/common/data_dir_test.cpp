@@ -1,6 +1,7 @@
 #include "common/data_dir.h"
 
 #include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>

@@ -60,11 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .drop_path = "/tmp/node1/door32.sys"},
         SwitchCase{.name = "SocketFromDoor32", .arguments = {"/H"}, .socket = true},
         SwitchCase{.name = "SocketWithDescriptor", .arguments = {"-h5"}, .socket = true, .descriptor = 5},
-        SwitchCase{.name = "SocketTelnet",
-                   .arguments = {"/H7", "/I"},
-                   .socket = true,
-                   .descriptor = 7,
-                   .telnet = true},
+        SwitchCase{.name = "SocketTelnet", .arguments = {"/H7", "/I"}, .socket = true, .descriptor = 7, .telnet = true},
         SwitchCase{.name = "RemoteStdio", .arguments = {"/r"}, .remote_stdio = true},
         SwitchCase{.name = "Minutes", .arguments = {"/T45"}, .minutes = 45},
         SwitchCase{.name = "NoMinutes", .arguments = {"/t0"}, .minutes = 0},
@@ -105,8 +101,8 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
 
 TEST(CommandLine, HelpNamesTheSysopKeysAndTheSwitches) {
   const std::string help = KitHelpText();
-  for (const char* word : {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R",
-                           "/T", "/U"}) {
+  for (const char* word :
+       {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

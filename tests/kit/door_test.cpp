@@ -79,8 +79,11 @@ TEST(DoorReadLine, EditsWithBackspace) {
 
 TEST(DoorReadLine, ControlAndHighCharactersEchoAsDots) {
   TestDoor t;
-  t.caller.Type(std::string("a\x01\t\x7f\xc8\x1b" "b\r"));
-  EXPECT_EQ(t.door.DoorReadLine(), std::string("a\x01\t\x7f\xc8\x1b" "b"));
+  t.caller.Type(
+      std::string("a\x01\t\x7f\xc8\x1b"
+                  "b\r"));
+  EXPECT_EQ(t.door.DoorReadLine(), std::string("a\x01\t\x7f\xc8\x1b"
+                                               "b"));
   EXPECT_EQ(t.caller.Take(), "a.\t...b\r\n");
 }
 
@@ -155,8 +158,7 @@ TEST(DoorShowFile, PromptsEveryTwentyThreeLinesAndStopsOnS) {
   t.caller.Type("xs");
   t.door.DoorShowFile("VRules.txt");
   const std::string prompt = "Continue,Stop,Non-stop ? " + std::string(26, '\b');
-  const std::string expected = NumberedLines(23) + prompt +
-                               NumberedLines(46).substr(NumberedLines(23).size()) + prompt;
+  const std::string expected = NumberedLines(23) + prompt + NumberedLines(46).substr(NumberedLines(23).size()) + prompt;
   EXPECT_EQ(t.caller.Take(), expected);
   EXPECT_NE(t.caller.local_only.find(kEsc + "[K"), std::string::npos);
 }

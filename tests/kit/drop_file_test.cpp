@@ -62,41 +62,40 @@ TEST_P(FormatTable, ReadsTheCallersRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     DropFile, FormatTable,
-    testing::Values(
-        FormatCase{"DoorSys52Lines", "door_sys_52.txt", DropFileType::DoorSys,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
-        FormatCase{"DoorSys31LinesLocalOnLf", "door_sys_31_local.txt", DropFileType::DoorSys,
-                   Call("SYSOP", "AT THE CONSOLE", true, 0, false, 120, 2)},
-        FormatCase{"DorInfoRemoteAccess", "dorinfo_ra.txt", DropFileType::DorInfo,
-                   Call("MARTA", "KOWALSKI", false, 1, false, 45, std::nullopt)},
-        FormatCase{"DorInfoCodeOneWithColor1", "dorinfo_ra.txt", DropFileType::DorInfo,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt), true},
-        FormatCase{"DorInfoAliasLocalCodeTwo", "dorinfo_alias_local.txt", DropFileType::DorInfo,
-                   Call("DOUBLER", "", true, 0, true, 30, std::nullopt)},
-        FormatCase{"Chain32Lines", "chain_32.txt", DropFileType::Chain,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt)},
-        FormatCase{"Chain30LinesLocal", "chain_30_local.txt", DropFileType::Chain,
-                   Call("MARTA", "KOWALSKI", true, 1, false, 9, std::nullopt)},
-        FormatCase{"CallInfo", "callinfo.txt", DropFileType::CallInfo,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
-        FormatCase{"Jumper", "jumper.txt", DropFileType::Jumper,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt)},
-        FormatCase{"Door32Telnet", "door32_telnet.txt", DropFileType::Door32,
-                   Call("MARTA", "KOWALSKI", false, 0, true, 45, 2, 5)},
-        FormatCase{"Door32StdioWithSeconds", "door32_stdio_seconds.txt", DropFileType::Door32,
-                   Call("MARTA", "KOWALSKI", true, 0, false, std::nullopt, 2)},
-        FormatCase{"SfDoors", "sfdoors.txt", DropFileType::SfDoors,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
-        FormatCase{"SfDoorsTenLinesLocal", "sfdoors_short_local.txt", DropFileType::SfDoors,
-                   Call("MARTA", "KOWALSKI", true, 1, false, 45, std::nullopt)},
-        FormatCase{"PcBoard12", "pcboard12.bin", DropFileType::PcBoard12,
-                   Call("MARTA", "KOWALSKI", false, 0, true, 48, std::nullopt)},
-        FormatCase{"PcBoard12ByContent", "pcboard12.bin", DropFileType::PcBoard,
-                   Call("MARTA", "KOWALSKI", false, 0, true, 48, std::nullopt)},
-        FormatCase{"PcBoard14", "pcboard14.bin", DropFileType::PcBoard14,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
-        FormatCase{"PcBoard14ByContent", "pcboard14.bin", DropFileType::PcBoard,
-                   Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)}),
+    testing::Values(FormatCase{"DoorSys52Lines", "door_sys_52.txt", DropFileType::DoorSys,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
+                    FormatCase{"DoorSys31LinesLocalOnLf", "door_sys_31_local.txt", DropFileType::DoorSys,
+                               Call("SYSOP", "AT THE CONSOLE", true, 0, false, 120, 2)},
+                    FormatCase{"DorInfoRemoteAccess", "dorinfo_ra.txt", DropFileType::DorInfo,
+                               Call("MARTA", "KOWALSKI", false, 1, false, 45, std::nullopt)},
+                    FormatCase{"DorInfoCodeOneWithColor1", "dorinfo_ra.txt", DropFileType::DorInfo,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt), true},
+                    FormatCase{"DorInfoAliasLocalCodeTwo", "dorinfo_alias_local.txt", DropFileType::DorInfo,
+                               Call("DOUBLER", "", true, 0, true, 30, std::nullopt)},
+                    FormatCase{"Chain32Lines", "chain_32.txt", DropFileType::Chain,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt)},
+                    FormatCase{"Chain30LinesLocal", "chain_30_local.txt", DropFileType::Chain,
+                               Call("MARTA", "KOWALSKI", true, 1, false, 9, std::nullopt)},
+                    FormatCase{"CallInfo", "callinfo.txt", DropFileType::CallInfo,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
+                    FormatCase{"Jumper", "jumper.txt", DropFileType::Jumper,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, std::nullopt)},
+                    FormatCase{"Door32Telnet", "door32_telnet.txt", DropFileType::Door32,
+                               Call("MARTA", "KOWALSKI", false, 0, true, 45, 2, 5)},
+                    FormatCase{"Door32StdioWithSeconds", "door32_stdio_seconds.txt", DropFileType::Door32,
+                               Call("MARTA", "KOWALSKI", true, 0, false, std::nullopt, 2)},
+                    FormatCase{"SfDoors", "sfdoors.txt", DropFileType::SfDoors,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
+                    FormatCase{"SfDoorsTenLinesLocal", "sfdoors_short_local.txt", DropFileType::SfDoors,
+                               Call("MARTA", "KOWALSKI", true, 1, false, 45, std::nullopt)},
+                    FormatCase{"PcBoard12", "pcboard12.bin", DropFileType::PcBoard12,
+                               Call("MARTA", "KOWALSKI", false, 0, true, 48, std::nullopt)},
+                    FormatCase{"PcBoard12ByContent", "pcboard12.bin", DropFileType::PcBoard,
+                               Call("MARTA", "KOWALSKI", false, 0, true, 48, std::nullopt)},
+                    FormatCase{"PcBoard14", "pcboard14.bin", DropFileType::PcBoard14,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)},
+                    FormatCase{"PcBoard14ByContent", "pcboard14.bin", DropFileType::PcBoard,
+                               Call("MARTA", "KOWALSKI", false, 1, true, 45, 2)}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 // A file cut short of a line the kit needs, or holding what cannot be read
@@ -137,48 +136,46 @@ std::string WithLine(const std::string& fixture, std::size_t number, const std::
 
 INSTANTIATE_TEST_SUITE_P(
     DropFile, DamagedTable,
-    testing::Values(
-        DamagedCase{"Empty", DropFileType::DoorSys, "", "line 1 (port) is missing"},
-        DamagedCase{"DoorSysCutBeforeGraphics", DropFileType::DoorSys, FirstLines("door_sys_52.txt", 19),
-                    "line 20 (graphics mode) is missing"},
-        DamagedCase{"DoorSysMinutesNotANumber", DropFileType::DoorSys, WithLine("door_sys_52.txt", 19, "lots"),
-                    "line 19 (minutes left) is not a number"},
-        DamagedCase{"DoorSysPortUnreadable", DropFileType::DoorSys, WithLine("door_sys_52.txt", 1, "MODEM"),
-                    "line 1 (port) is not a port"},
-        DamagedCase{"DoorSysNoName", DropFileType::DoorSys, WithLine("door_sys_52.txt", 10, " \t "),
-                    "it names no caller"},
-        DamagedCase{"DorInfoCutShort", DropFileType::DorInfo, FirstLines("dorinfo_ra.txt", 11),
-                    "line 12 (minutes left) is missing"},
-        DamagedCase{"ChainSecondsNotANumber", DropFileType::Chain, WithLine("chain_32.txt", 16, "2700,00"),
-                    "line 16 (seconds left) is not a number"},
-        DamagedCase{"CallInfoShifted", DropFileType::CallInfo, Fixture("callinfo_shifted.txt"),
-                    "line 6 (graphics) is neither COLOR nor MONO"},
-        DamagedCase{"CallInfoNotColorOrMono", DropFileType::CallInfo, WithLine("callinfo.txt", 6, "ANSI"),
-                    "line 6 (graphics) is neither COLOR nor MONO"},
-        DamagedCase{"CallInfoNoLocalWord", DropFileType::CallInfo, WithLine("callinfo.txt", 28, "8"),
-                    "line 28 (local or remote) is neither LOCAL nor REMOTE"},
-        DamagedCase{"JumperAnsiWord", DropFileType::Jumper, WithLine("jumper.txt", 16, "YES"),
-                    "line 16 (ANSI) is neither TRUE nor FALSE"},
-        DamagedCase{"Door32CommType", DropFileType::Door32, WithLine("door32_telnet.txt", 1, "7"),
-                    "line 1 (comm type) is not 0, 1 or 2"},
-        DamagedCase{"Door32CutShort", DropFileType::Door32, FirstLines("door32_telnet.txt", 9),
-                    "line 10 (emulation) is missing"},
-        DamagedCase{"SfDoorsCutShort", DropFileType::SfDoors, FirstLines("sfdoors.txt", 9),
-                    "line 10 (ANSI) is missing"},
-        DamagedCase{"PcBoard12Truncated", DropFileType::PcBoard12, Fixture("pcboard12.bin").substr(0, 60),
-                    "it holds 60 bytes, the PCBoard 12 layout needs 84"},
-        DamagedCase{"PcBoard14Truncated", DropFileType::PcBoard14, Fixture("pcboard14.bin").substr(0, 100),
-                    "it holds 100 bytes, the PCBoard 14 layout needs 128"},
-        DamagedCase{"PcBoard14BlankName", DropFileType::PcBoard14,
-                    Fixture("pcboard14.bin").replace(84, 25, 25, ' ').replace(25, 15, 15, ' '),
-                    "it names no caller"}),
+    testing::Values(DamagedCase{"Empty", DropFileType::DoorSys, "", "line 1 (port) is missing"},
+                    DamagedCase{"DoorSysCutBeforeGraphics", DropFileType::DoorSys, FirstLines("door_sys_52.txt", 19),
+                                "line 20 (graphics mode) is missing"},
+                    DamagedCase{"DoorSysMinutesNotANumber", DropFileType::DoorSys,
+                                WithLine("door_sys_52.txt", 19, "lots"), "line 19 (minutes left) is not a number"},
+                    DamagedCase{"DoorSysPortUnreadable", DropFileType::DoorSys, WithLine("door_sys_52.txt", 1, "MODEM"),
+                                "line 1 (port) is not a port"},
+                    DamagedCase{"DoorSysNoName", DropFileType::DoorSys, WithLine("door_sys_52.txt", 10, " \t "),
+                                "it names no caller"},
+                    DamagedCase{"DorInfoCutShort", DropFileType::DorInfo, FirstLines("dorinfo_ra.txt", 11),
+                                "line 12 (minutes left) is missing"},
+                    DamagedCase{"ChainSecondsNotANumber", DropFileType::Chain, WithLine("chain_32.txt", 16, "2700,00"),
+                                "line 16 (seconds left) is not a number"},
+                    DamagedCase{"CallInfoShifted", DropFileType::CallInfo, Fixture("callinfo_shifted.txt"),
+                                "line 6 (graphics) is neither COLOR nor MONO"},
+                    DamagedCase{"CallInfoNotColorOrMono", DropFileType::CallInfo, WithLine("callinfo.txt", 6, "ANSI"),
+                                "line 6 (graphics) is neither COLOR nor MONO"},
+                    DamagedCase{"CallInfoNoLocalWord", DropFileType::CallInfo, WithLine("callinfo.txt", 28, "8"),
+                                "line 28 (local or remote) is neither LOCAL nor REMOTE"},
+                    DamagedCase{"JumperAnsiWord", DropFileType::Jumper, WithLine("jumper.txt", 16, "YES"),
+                                "line 16 (ANSI) is neither TRUE nor FALSE"},
+                    DamagedCase{"Door32CommType", DropFileType::Door32, WithLine("door32_telnet.txt", 1, "7"),
+                                "line 1 (comm type) is not 0, 1 or 2"},
+                    DamagedCase{"Door32CutShort", DropFileType::Door32, FirstLines("door32_telnet.txt", 9),
+                                "line 10 (emulation) is missing"},
+                    DamagedCase{"SfDoorsCutShort", DropFileType::SfDoors, FirstLines("sfdoors.txt", 9),
+                                "line 10 (ANSI) is missing"},
+                    DamagedCase{"PcBoard12Truncated", DropFileType::PcBoard12, Fixture("pcboard12.bin").substr(0, 60),
+                                "it holds 60 bytes, the PCBoard 12 layout needs 84"},
+                    DamagedCase{"PcBoard14Truncated", DropFileType::PcBoard14, Fixture("pcboard14.bin").substr(0, 100),
+                                "it holds 100 bytes, the PCBoard 14 layout needs 128"},
+                    DamagedCase{"PcBoard14BlankName", DropFileType::PcBoard14,
+                                Fixture("pcboard14.bin").replace(84, 25, 25, ' ').replace(25, 15, 15, ' '),
+                                "it names no caller"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST(DropFile, NamesAreCleanedUpperCasedAndCut) {
   const std::string long_last(40, 'k');
-  const DropFileCall call =
-      ParseDropFile(DropFileType::DoorSys, WithLine("door_sys_52.txt", 10, "  mar\x01ta\x7f  o'" + long_last + "  "),
-                    "DOOR.SYS");
+  const DropFileCall call = ParseDropFile(
+      DropFileType::DoorSys, WithLine("door_sys_52.txt", 10, "  mar\x01ta\x7f  o'" + long_last + "  "), "DOOR.SYS");
   EXPECT_EQ(call.first_name, "MARTA");
   EXPECT_EQ(call.last_name, "O'" + std::string(28, 'K'));
 }
@@ -211,8 +208,8 @@ TEST(DropFile, PortForms) {
   const struct {
     const char* text;
     std::optional<int> port;
-  } rows[] = {{"COM1:", 1}, {"com2", 2}, {"COM0:", 0}, {"0", 0}, {" 3 ", 3}, {"COM", std::nullopt},
-              {"LPT1", std::nullopt}, {"", std::nullopt}};
+  } rows[] = {{"COM1:", 1}, {"com2", 2},           {"COM0:", 0},           {"0", 0},
+              {" 3 ", 3},   {"COM", std::nullopt}, {"LPT1", std::nullopt}, {"", std::nullopt}};
   for (const auto& row : rows) EXPECT_EQ(ReadDropPort(row.text), row.port) << row.text;
 }
 
@@ -220,8 +217,8 @@ TEST(DropFile, NumberForms) {
   const struct {
     const char* text;
     std::optional<long> number;
-  } rows[] = {{"45", 45}, {"  2700.00 ", 2700}, {"+7", 7}, {"-12", -12}, {"\t30", 30}, {"12.", 12},
-              {"4 5", std::nullopt}, {"", std::nullopt}, {"1e3", std::nullopt}, {".5", std::nullopt}};
+  } rows[] = {{"45", 45},  {"  2700.00 ", 2700},  {"+7", 7},          {"-12", -12},          {"\t30", 30},
+              {"12.", 12}, {"4 5", std::nullopt}, {"", std::nullopt}, {"1e3", std::nullopt}, {".5", std::nullopt}};
   for (const auto& row : rows) EXPECT_EQ(ReadDropNumber(row.text), row.number) << row.text;
 }
 
@@ -229,12 +226,9 @@ TEST(DropFile, MicrosoftBinaryFormatSingles) {
   const struct {
     std::string bytes;
     double value;
-  } rows[] = {{std::string("\x00\x00\x00\x81", 4), 1.0},
-              {std::string("\x00\x00\x80\x81", 4), -1.0},
-              {std::string("\x00\x00\x00\x00", 4), 0.0},
-              {std::string("\x00\x62\x0E\x91", 4), 72900.0},
-              {std::string("\x00\x00\x61\x8C", 4), 3600.0},
-              {std::string("\x00\x00\x40\x80", 4), 0.75}};
+  } rows[] = {{std::string("\x00\x00\x00\x81", 4), 1.0},    {std::string("\x00\x00\x80\x81", 4), -1.0},
+              {std::string("\x00\x00\x00\x00", 4), 0.0},    {std::string("\x00\x62\x0E\x91", 4), 72900.0},
+              {std::string("\x00\x00\x61\x8C", 4), 3600.0}, {std::string("\x00\x00\x40\x80", 4), 0.75}};
   for (const auto& row : rows) EXPECT_DOUBLE_EQ(MbfSingle(row.bytes), row.value);
 }
 
@@ -267,12 +261,18 @@ TEST(DropFile, TypeFromTheName) {
   const struct {
     const char* name;
     std::optional<DropFileType> type;
-  } rows[] = {{"DOOR.SYS", DropFileType::DoorSys},       {"/bbs/node1/door32.sys", DropFileType::Door32},
-              {"Dorinfo1.Def", DropFileType::DorInfo},   {"DORINFOA.DEF", DropFileType::DorInfo},
-              {"chain.txt", DropFileType::Chain},        {"CALLINFO.BBS", DropFileType::CallInfo},
-              {"info.bbs", DropFileType::InfoBbs},       {"pcboard.sys", DropFileType::PcBoard},
-              {"sfdoors.dat", DropFileType::SfDoors},    {"Jumper.Dat", DropFileType::Jumper},
-              {"DORINFO.DEF", std::nullopt},             {"DOOR.SYS.BAK", std::nullopt},
+  } rows[] = {{"DOOR.SYS", DropFileType::DoorSys},
+              {"/bbs/node1/door32.sys", DropFileType::Door32},
+              {"Dorinfo1.Def", DropFileType::DorInfo},
+              {"DORINFOA.DEF", DropFileType::DorInfo},
+              {"chain.txt", DropFileType::Chain},
+              {"CALLINFO.BBS", DropFileType::CallInfo},
+              {"info.bbs", DropFileType::InfoBbs},
+              {"pcboard.sys", DropFileType::PcBoard},
+              {"sfdoors.dat", DropFileType::SfDoors},
+              {"Jumper.Dat", DropFileType::Jumper},
+              {"DORINFO.DEF", std::nullopt},
+              {"DOOR.SYS.BAK", std::nullopt},
               {"users.dat", std::nullopt}};
   for (const auto& row : rows) EXPECT_EQ(DropFileTypeOfName(row.name), row.type) << row.name;
 }
@@ -329,11 +329,11 @@ namespace {
 // read or refused with a KitStartError: never a crash or another exception.
 TEST(DropFile, EveryCutOrGarbledFileIsReadOrRefused) {
   const std::pair<const char*, DropFileType> fixtures[] = {
-      {"door_sys_52.txt", DropFileType::DoorSys},   {"dorinfo_ra.txt", DropFileType::DorInfo},
-      {"chain_32.txt", DropFileType::Chain},        {"callinfo.txt", DropFileType::CallInfo},
-      {"jumper.txt", DropFileType::Jumper},         {"door32_telnet.txt", DropFileType::Door32},
-      {"sfdoors.txt", DropFileType::SfDoors},       {"pcboard12.bin", DropFileType::PcBoard12},
-      {"pcboard14.bin", DropFileType::PcBoard14},   {"pcboard14.bin", DropFileType::PcBoard}};
+      {"door_sys_52.txt", DropFileType::DoorSys}, {"dorinfo_ra.txt", DropFileType::DorInfo},
+      {"chain_32.txt", DropFileType::Chain},      {"callinfo.txt", DropFileType::CallInfo},
+      {"jumper.txt", DropFileType::Jumper},       {"door32_telnet.txt", DropFileType::Door32},
+      {"sfdoors.txt", DropFileType::SfDoors},     {"pcboard12.bin", DropFileType::PcBoard12},
+      {"pcboard14.bin", DropFileType::PcBoard14}, {"pcboard14.bin", DropFileType::PcBoard}};
   const auto read_or_refuse = [](DropFileType type, const std::string& content) {
     try {
       const DropFileCall call = ParseDropFile(type, content, "DROP");

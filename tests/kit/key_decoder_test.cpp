@@ -45,30 +45,32 @@ TEST_P(KeyDecoding, GivesTheKeys) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, KeyDecoding,
-    testing::Values(DecodeCase{"Plain", "ab1", {Ch('a'), Ch('b'), Ch('1')}},
-                    DecodeCase{"Cr", "a\r", {Ch('a'), Ch(13)}},
-                    DecodeCase{"CrLf", "a\r\nb", {Ch('a'), Ch(13), Ch('b')}},
-                    DecodeCase{"CrNul", std::string("a\r\0", 3), {Ch('a'), Ch(13)}},
-                    DecodeCase{"CrNulText", std::string("\r\0b", 3), {Ch(13), Ch('b')}},
-                    DecodeCase{"LfAlone", "a\nb", {Ch('a'), Ch(13), Ch('b')}},
-                    DecodeCase{"TwoCrs", "\r\r", {Ch(13), Ch(13)}},
-                    DecodeCase{"CrLfTwice", "\r\n\r\n", {Ch(13), Ch(13)}},
-                    DecodeCase{"LfCr", "\n\r", {Ch(13), Ch(13)}},
-                    DecodeCase{"NulDropped", std::string("a\0\0b", 4), {Ch('a'), Ch('b')}},
-                    DecodeCase{"DeleteIsBackspace", "ab\x7f" "c\b", {Ch('a'), Ch('b'), Ch(8), Ch('c'), Ch(8)}},
-                    DecodeCase{"Arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kUp, kDown, kRight, kLeft}},
-                    DecodeCase{"ApplicationArrows", "\x1bOA\x1bOD", {kUp, kLeft}},
-                    DecodeCase{"ModifiedArrow", "\x1b[1;5C", {kRight}},
-                    DecodeCase{"OtherFunctionKeyDropped", "\x1b[2~x\x1bOPy", {Ch('x'), Ch('y')}},
-                    DecodeCase{"LoneEscAtEnd", "a\x1b", {Ch('a'), Ch(27)}},
-                    DecodeCase{"EscEsc", "\x1b\x1b[A", {Ch(27), kUp}},
-                    DecodeCase{"EscBeforeEnter", "\x1b\r", {Ch(27), Ch(13)}},
-                    DecodeCase{"EscLetterIsAlt", "\x1bh", {Alt('h')}},
-                    DecodeCase{"BrokenSequence", "\x1b[1\r", {Ch(27), Ch('['), Ch('1'), Ch(13)}},
-                    DecodeCase{"HighBytes", "\x80\xff", {Ch(0x80), Ch(0xFF)}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Bytes, KeyDecoding,
+                         testing::Values(DecodeCase{"Plain", "ab1", {Ch('a'), Ch('b'), Ch('1')}},
+                                         DecodeCase{"Cr", "a\r", {Ch('a'), Ch(13)}},
+                                         DecodeCase{"CrLf", "a\r\nb", {Ch('a'), Ch(13), Ch('b')}},
+                                         DecodeCase{"CrNul", std::string("a\r\0", 3), {Ch('a'), Ch(13)}},
+                                         DecodeCase{"CrNulText", std::string("\r\0b", 3), {Ch(13), Ch('b')}},
+                                         DecodeCase{"LfAlone", "a\nb", {Ch('a'), Ch(13), Ch('b')}},
+                                         DecodeCase{"TwoCrs", "\r\r", {Ch(13), Ch(13)}},
+                                         DecodeCase{"CrLfTwice", "\r\n\r\n", {Ch(13), Ch(13)}},
+                                         DecodeCase{"LfCr", "\n\r", {Ch(13), Ch(13)}},
+                                         DecodeCase{"NulDropped", std::string("a\0\0b", 4), {Ch('a'), Ch('b')}},
+                                         DecodeCase{"DeleteIsBackspace",
+                                                    "ab\x7f"
+                                                    "c\b",
+                                                    {Ch('a'), Ch('b'), Ch(8), Ch('c'), Ch(8)}},
+                                         DecodeCase{"Arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {kUp, kDown, kRight, kLeft}},
+                                         DecodeCase{"ApplicationArrows", "\x1bOA\x1bOD", {kUp, kLeft}},
+                                         DecodeCase{"ModifiedArrow", "\x1b[1;5C", {kRight}},
+                                         DecodeCase{"OtherFunctionKeyDropped", "\x1b[2~x\x1bOPy", {Ch('x'), Ch('y')}},
+                                         DecodeCase{"LoneEscAtEnd", "a\x1b", {Ch('a'), Ch(27)}},
+                                         DecodeCase{"EscEsc", "\x1b\x1b[A", {Ch(27), kUp}},
+                                         DecodeCase{"EscBeforeEnter", "\x1b\r", {Ch(27), Ch(13)}},
+                                         DecodeCase{"EscLetterIsAlt", "\x1bh", {Alt('h')}},
+                                         DecodeCase{"BrokenSequence", "\x1b[1\r", {Ch(27), Ch('['), Ch('1'), Ch(13)}},
+                                         DecodeCase{"HighBytes", "\x80\xff", {Ch(0x80), Ch(0xFF)}}),
+                         [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 TEST(KeyDecoderTiming, ALoneEscBecomesTheEscKeyAfterTheWait) {
   KeyDecoder decoder;

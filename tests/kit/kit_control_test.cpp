@@ -32,9 +32,22 @@ TEST(KitControl, AnEmptyFileGivesTheKitDefaults) {
 
 TEST(KitControl, ReadsWhatTheSetupProgramWrites) {
   const KitSettings settings = ReadKitControl({
-      "SYSOPFIRST Mary Ann", "SYSOPLAST van Dyke", "BBSNAME The Bearing Off BBS", "MONO", "BBSTYPE DOORSYS",
-      "COMPORT 2", "INTERNAL", "MAXTIME 60", "QUIET", "STATUS OFF", "STATFORE 14", "STATBACK 1", "COLOR1",
-      "43LINE", "MAXDAYS 30", "MAXGAMES 0",
+      "SYSOPFIRST Mary Ann",
+      "SYSOPLAST van Dyke",
+      "BBSNAME The Bearing Off BBS",
+      "MONO",
+      "BBSTYPE DOORSYS",
+      "COMPORT 2",
+      "INTERNAL",
+      "MAXTIME 60",
+      "QUIET",
+      "STATUS OFF",
+      "STATFORE 14",
+      "STATBACK 1",
+      "COLOR1",
+      "43LINE",
+      "MAXDAYS 30",
+      "MAXGAMES 0",
   });
   EXPECT_EQ(settings.sysop_first, "Mary Ann");
   EXPECT_EQ(settings.sysop_last, "van Dyke");
@@ -71,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"BlankLinesSkipped", {"", "   ", "QUIET", ""}, [](const KitSettings& s) { return s.quiet; }},
         LineCase{"KeyInLowerCase", {"quiet"}, [](const KitSettings& s) { return s.quiet; }},
         LineCase{"LeadingBlanks", {" MONO"}, [](const KitSettings& s) { return !s.local_colour; }},
-        LineCase{"RunsOfBlanks", {"MAXTIME    30   extra words"},
-                 [](const KitSettings& s) { return s.max_time == 30; }},
+        LineCase{
+            "RunsOfBlanks", {"MAXTIME    30   extra words"}, [](const KitSettings& s) { return s.max_time == 30; }},
         LineCase{"TrailingBlankAfterNumber", {"MAXTIME 30 "}, [](const KitSettings& s) { return s.max_time == 30; }},
-        LineCase{"FlagIgnoresValue", {"QUIET no", "INTERNAL OFF"},
+        LineCase{"FlagIgnoresValue",
+                 {"QUIET no", "INTERNAL OFF"},
                  [](const KitSettings& s) { return s.quiet && s.internal; }},
         LineCase{"ColorAfterMono", {"MONO", "COLOR"}, [](const KitSettings& s) { return s.local_colour; }},
         LineCase{"MonoAfterColor", {"COLOR", "MONO"}, [](const KitSettings& s) { return !s.local_colour; }},
@@ -85,27 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NegativeMaxTimeIsLarge", {"MAXTIME -1"}, [](const KitSettings& s) { return s.max_time == 65535; }},
         LineCase{"MaxTimeLow16Bits", {"MAXTIME 65546"}, [](const KitSettings& s) { return s.max_time == 10; }},
         LineCase{"MaxTimeZero", {"MAXTIME 0"}, [](const KitSettings& s) { return s.max_time == 0; }},
-        LineCase{"BytesKeepLow8Bits", {"STATFORE 270", "STATBACK -1", "COMPORT 258"},
+        LineCase{"BytesKeepLow8Bits",
+                 {"STATFORE 270", "STATBACK -1", "COMPORT 258"},
                  [](const KitSettings& s) { return s.stat_fore == 14 && s.stat_back == 255 && s.com_port == 2; }},
-        LineCase{"ForceComIsComPort", {"COMPORT 2", "FORCECOM 3"},
-                 [](const KitSettings& s) { return s.com_port == 3; }},
+        LineCase{
+            "ForceComIsComPort", {"COMPORT 2", "FORCECOM 3"}, [](const KitSettings& s) { return s.com_port == 3; }},
         LineCase{"StatusInLowerCase", {"STATUS on"}, [](const KitSettings& s) { return s.status; }},
         LineCase{"StatusOff", {"status off"}, [](const KitSettings& s) { return !s.status; }},
-        LineCase{"TextKeepsItsCaseAndInnerBlanks", {"SYSOPFIRST   Mary  Ann  "},
+        LineCase{"TextKeepsItsCaseAndInnerBlanks",
+                 {"SYSOPFIRST   Mary  Ann  "},
                  [](const KitSettings& s) { return s.sysop_first == "Mary  Ann"; }},
         LineCase{"TextMayBeEmpty", {"SYSOPLAST"}, [](const KitSettings& s) { return s.sysop_last.empty(); }},
-        LineCase{"TextCutTo80", {"BBSNAME " + std::string(100, 'b')},
+        LineCase{"TextCutTo80",
+                 {"BBSNAME " + std::string(100, 'b')},
                  [](const KitSettings& s) { return s.bbs_name == std::string(80, 'b'); }},
-        LineCase{"LineCutTo255", {"BBSNAME " + std::string(246, ' ') + "abcdef"},
+        LineCase{"LineCutTo255",
+                 {"BBSNAME " + std::string(246, ' ') + "abcdef"},
                  [](const KitSettings& s) { return s.bbs_name == "a"; }},
-        LineCase{"BbsTypeLowerCase", {"bbstype wwiv"},
-                 [](const KitSettings& s) { return s.bbs_type == BbsType::Wwiv; }},
-        LineCase{"BbsTypeDoor32", {"BBSTYPE DOOR32"},
-                 [](const KitSettings& s) { return s.bbs_type == BbsType::Door32; }},
+        LineCase{
+            "BbsTypeLowerCase", {"bbstype wwiv"}, [](const KitSettings& s) { return s.bbs_type == BbsType::Wwiv; }},
+        LineCase{
+            "BbsTypeDoor32", {"BBSTYPE DOOR32"}, [](const KitSettings& s) { return s.bbs_type == BbsType::Door32; }},
         LineCase{"BbsType2Am", {"BBSTYPE 2AM"}, [](const KitSettings& s) { return s.bbs_type == BbsType::TwoAm; }},
-        LineCase{"DoorsOwnKeysIgnored", {"MAXDAYS 5", "MAXGAMES 2", "SOMETHING ELSE"},
+        LineCase{"DoorsOwnKeysIgnored",
+                 {"MAXDAYS 5", "MAXGAMES 2", "SOMETHING ELSE"},
                  [](const KitSettings& s) { return s.max_time == 999; }},
-        LineCase{"SoundBlaster", {"SOUNDBLASTER", "SBINT 5"},
+        LineCase{"SoundBlaster",
+                 {"SOUNDBLASTER", "SBINT 5"},
                  [](const KitSettings& s) { return s.sound_blaster && s.sb_int == 5; }}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
@@ -150,7 +170,9 @@ TEST(KitControl, AMissingFileIsReportedByTheNameAsPassed) {
 
 TEST(KitControl, TheFileIsFoundInAnyLetterCaseWithEitherLineEnd) {
   TempDir dir;
-  dir.WriteBytes("Vellgame.CTL", "MAXTIME 30\nQUIET\r\nBBSTYPE WWIV\x1a" "garbage");
+  dir.WriteBytes("Vellgame.CTL",
+                 "MAXTIME 30\nQUIET\r\nBBSTYPE WWIV\x1a"
+                 "garbage");
   const KitSettings settings = LoadKitControl(DataDir(dir.Path()), "vellgame.ctl");
   EXPECT_EQ(settings.max_time, 30);
   EXPECT_TRUE(settings.quiet);

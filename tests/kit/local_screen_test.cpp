@@ -1,7 +1,6 @@
 #include "door/kit/local_screen.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/ioctl.h>
 
 #include "common/cp437.h"
@@ -49,11 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"CallersClearSequenceClears", Plain(), kEsc + "[2Jx", kClear + "x"},
         TranslateCase{"ColoursKept", Plain(), kEsc + "[1;33m" + kEsc + "[44mX", kEsc + "[1;33m" + kEsc + "[44mX"},
         TranslateCase{"ColoursRemovedWhenMono", Mono(), kEsc + "[1;33m" + kEsc + "[44mX\f", "X" + kClear},
-        TranslateCase{"BellKept", Plain(), "\a!", "\a!"},
-        TranslateCase{"BellLeftOutWhenQuiet", Quiet(), "\a!", "!"},
+        TranslateCase{"BellKept", Plain(), "\a!", "\a!"}, TranslateCase{"BellLeftOutWhenQuiet", Quiet(), "\a!", "!"},
         TranslateCase{"Cp437AsUtf8", Utf8(), std::string("\xdb\xfe\xc9\xcd") + "a", "█■╔═a"},
         TranslateCase{"Cp437AsItIsWithoutUtf8", Plain(), "\xdb\xfe", "\xdb\xfe"},
-        TranslateCase{"OtherControlsLeftOut", Plain(), std::string("a\x01\x0e\x0f\x7f" "b"), "ab"},
+        TranslateCase{"OtherControlsLeftOut", Plain(),
+                      std::string("a\x01\x0e\x0f\x7f"
+                                  "b"),
+                      "ab"},
         TranslateCase{"ScrollingAreaAndResetLeftOut", Plain(), kEsc + "[1;5r" + kEsc + "cA", "A"},
         TranslateCase{"CursorSequencesKept", Plain(), kEsc + "[K" + kEsc + "[2A", kEsc + "[K" + kEsc + "[2A"},
         TranslateCase{"BrokenSequenceLeftOut", Plain(), kEsc + "[12\rZ", "\rZ"}),
@@ -141,7 +142,9 @@ TEST_F(LocalCall, TheScreenGetsTheStatusLineAndTheKeyboardTheHotKeys) {
                                     LocalScreenOptions{.utf8 = true, .status_foreground = 14, .status_background = 1});
     EXPECT_FALSE(terminal.Mode().c_lflag & (ECHO | ICANON | ISIG));
     EXPECT_EQ(terminal.Received(), kClear + kEsc + "7" + kEsc + "[1;29r" + kEsc + "8");
-    channel->Send("\f\xdb" "A\a");
+    channel->Send(
+        "\f\xdb"
+        "A\a");
     channel->Flush();
     EXPECT_EQ(terminal.Received(), kClear + "█A\a");
     channel->ShowStatus(StatusLine{"Backgammon V1.0", "SYSOP", 60});

@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -58,7 +57,8 @@ TEST_F(SocketChannel, RefusesADescriptorThatIsNoSocket) {
     OpenSocketChannel(pipe_ends[0], false, false, LocalLink{});
     FAIL() << "a pipe was taken as a socket";
   } catch (const ChannelError& error) {
-    EXPECT_STREQ(error.what(), ("Handle " + std::to_string(pipe_ends[0]) + " is not a socket; check the /H switch").c_str());
+    EXPECT_STREQ(error.what(),
+                 ("Handle " + std::to_string(pipe_ends[0]) + " is not a socket; check the /H switch").c_str());
   }
   EXPECT_THROW(OpenSocketChannel(-1, false, false, LocalLink{}), ChannelError);
   close(pipe_ends[0]);
@@ -77,10 +77,14 @@ TEST_F(SocketChannel, OpenChannelReportsTheRefusalOnStandardErrorAndEndsTheCall)
 TEST_F(SocketChannel, PlainBytesBothWays) {
   auto channel = OpenSocketChannel(connection.Door(), false, false, LocalLink{});
   EXPECT_EQ(connection.Received(), "");
-  channel->Send("a\xff" "b\xdb\r\n");
+  channel->Send(
+      "a\xff"
+      "b\xdb\r\n");
   channel->Flush();
   EXPECT_EQ(connection.Received(), "a b\xdb\r\n");
-  connection.Type(Bytes("12\r\0" "x\r\n\xff"));
+  connection.Type(
+      Bytes("12\r\0"
+            "x\r\n\xff"));
   EXPECT_EQ(Keys(*channel), "12\rx\r\xff");
 }
 
@@ -91,9 +95,14 @@ TEST_F(SocketChannel, TelnetOffersEchoAndAnswersWhileTheDoorWaits) {
   EXPECT_EQ(channel->Read(1s)->key, '1');
   EXPECT_EQ(connection.Received(), Cmd(kDont, 31));
   // A subnegotiation split across reads, then Enter as CR NUL.
-  connection.Type(Bytes("\xff\xfa\x18\x00" "VT"));
+  connection.Type(
+      Bytes("\xff\xfa\x18\x00"
+            "VT"));
   EXPECT_FALSE(channel->Read(100ms));
-  connection.Type(Bytes("100\xff\xf0" "2\r\0" "\xff\xff"));
+  connection.Type(
+      Bytes("100\xff\xf0"
+            "2\r\0"
+            "\xff\xff"));
   EXPECT_EQ(Keys(*channel), "2\r\xff");
   channel->Send("\xff\xdb");
   channel->Flush();

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -7,8 +8,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -104,7 +103,9 @@ TEST_F(StdioChannel, SendsTheBytesAsTheyAreWithIacAsBlank) {
 
 TEST_F(StdioChannel, Utf8CallerGetsUtf8) {
   auto channel = OpenStdioChannel(pty.slave, pty.slave, true);
-  channel->Send("\xdb\xfe\xff" "a\r\n");
+  channel->Send(
+      "\xdb\xfe\xff"
+      "a\r\n");
   channel->Flush();
   EXPECT_EQ(pty.Received(), "█■\u00a0a\r\n");
 }

@@ -38,7 +38,10 @@ TEST(TelnetStart, OffersEchoAndSuppressGoAheadOnce) {
 }
 
 TEST(TelnetOutput, DoublesTheIacByte) {
-  EXPECT_EQ(TelnetProtocol::Escape("a\xff" "b\xff\xff"), "a\xff\xff" "b\xff\xff\xff\xff");
+  EXPECT_EQ(TelnetProtocol::Escape("a\xff"
+                                   "b\xff\xff"),
+            "a\xff\xff"
+            "b\xff\xff\xff\xff");
   EXPECT_EQ(TelnetProtocol::Escape("\r\n\x1b[0;32m\xdb"), "\r\n\x1b[0;32m\xdb");
 }
 
@@ -59,16 +62,27 @@ TEST_P(TelnetStripping, LeavesOnlyTheCallersData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, TelnetStripping,
-    testing::Values(
-        StripCase{"PlainText", "12-4\r", "12-4\r"},
-        StripCase{"EscapedIac", "a" + kIacByte + kIacByte + "b", "a\xff" "b"},
-        StripCase{"NopAndGoAhead", "a" + kIacByte + "\xf1" + kIacByte + "\xf9" "b", "ab"},
-        StripCase{"Negotiation", "x" + Cmd(kDo, kEcho) + Cmd(kWill, kWindowSize) + "y", "xy"},
-        StripCase{"Subnegotiation",
-                  "a" + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b", "ab"},
-        StripCase{"SubnegotiationWithEscapedIac",
-                  "a" + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte + "\xf0" + "b", "ab"},
-        StripCase{"CrNulKept", std::string("1\r\0" "2", 4), std::string("1\r\0" "2", 4)}),
+    testing::Values(StripCase{"PlainText", "12-4\r", "12-4\r"},
+                    StripCase{"EscapedIac", "a" + kIacByte + kIacByte + "b",
+                              "a\xff"
+                              "b"},
+                    StripCase{"NopAndGoAhead",
+                              "a" + kIacByte + "\xf1" + kIacByte +
+                                  "\xf9"
+                                  "b",
+                              "ab"},
+                    StripCase{"Negotiation", "x" + Cmd(kDo, kEcho) + Cmd(kWill, kWindowSize) + "y", "xy"},
+                    StripCase{"Subnegotiation", "a" + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b",
+                              "ab"},
+                    StripCase{"SubnegotiationWithEscapedIac",
+                              "a" + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte + "\xf0" + "b", "ab"},
+                    StripCase{"CrNulKept",
+                              std::string("1\r\0"
+                                          "2",
+                                          4),
+                              std::string("1\r\0"
+                                          "2",
+                                          4)}),
     [](const testing::TestParamInfo<StripCase>& info) { return info.param.name; });
 
 struct NegotiationCase {

@@ -1,8 +1,9 @@
 // Bearing off: when a side may move a piece home, which die takes it off,
 // and the larger-die rule.
+#include "door/play/bear_off.h"
+
 #include <gtest/gtest.h>
 
-#include "door/play/bear_off.h"
 #include "door/play/move_check.h"
 #include "tests/play/board_diagram.h"
 
@@ -50,13 +51,14 @@ const BearOffCase kBearOffCases[] = {
     {"ExactDieWithAPieceAhead", "X 21:7 22:8 / O 1:15", kSideX, 4, 5, "21-h 21-h", "", "X 21:5 22:8 home:2 / O 1:15"},
     {"LargerDieWhenTheSmallerFallsShort", "X 19:1 21:14 / O 1:15", kSideX, 2, 6, "21-h 19-21", "",
      "X 21:14 home:1 / O 1:15"},
-    {"NeitherDieReaches", "X 19:15 / O 1:15", kSideX, 1, 2, "19-h", "You can't move a piece home from spike 19 in Move One",
-     nullptr},
+    {"NeitherDieReaches", "X 19:15 / O 1:15", kSideX, 1, 2, "19-h",
+     "You can't move a piece home from spike 19 in Move One", nullptr},
     {"PieceOutsideTheHomeBoard", "X 17:1 19:14 / O 1:15", kSideX, 1, 2, "17-h",
      "You still have other pieces to move before going home in Move One", nullptr},
-    {"SpikeOutsideTheHomeBoard", "X 19:15 / O 1:15", kSideX, 1, 2, "12-h", "You are moving the wrong pieces in Move One",
+    {"SpikeOutsideTheHomeBoard", "X 19:15 / O 1:15", kSideX, 1, 2, "12-h",
+     "You are moving the wrong pieces in Move One", nullptr},
+    {"LetterAsFromToken", "X 19:15 / O 1:15", kSideX, 1, 2, "h-h", "You are moving the wrong pieces in Move One",
      nullptr},
-    {"LetterAsFromToken", "X 19:15 / O 1:15", kSideX, 1, 2, "h-h", "You are moving the wrong pieces in Move One", nullptr},
     {"EmptySpike", "X 19:15 / O 1:15", kSideX, 1, 2, "23-h", "You can't move home from Spike 23 in Move One", nullptr},
     {"SpikeNamedAsTyped", "X 24:15 / O 5:15", kSideO, 1, 6, "06-h", "You can't move home from Spike 06 in Move One",
      nullptr},

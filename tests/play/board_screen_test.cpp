@@ -1,7 +1,8 @@
 // The board screen, byte for byte and by its columns, and the dice faces.
+#include "door/play/board_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "door/play/board_screen.h"
 #include "door/play/roll_dice.h"
 #include "tests/play/board_diagram.h"
 #include "tests/play/screen_markup.h"
@@ -12,7 +13,8 @@ namespace {
 const std::string kTitle = "\f{2}        Hollerwick BBS Backgammon";
 const std::string kTopBorder = "{14}╔═══╦═══╦═══╦═══╦═══╦═══╦═════╦═════╦═══╦═══╦═══╦═══╦═══╦═══╗   {15}";
 const std::string kBottomBorder = "{b0}{14}╚═══╩═══╩═══╩═══╩═══╩═══╩═════╩═════╩═══╩═══╩═══╩═══╩═══╩═══╝  {10}  ";
-const std::string kUpperNumbers = "{b0}{14}║  {13}12  11  10   9   8   7     {14}║     {13}6   5   4   3   2   1   {14}║";
+const std::string kUpperNumbers =
+    "{b0}{14}║  {13}12  11  10   9   8   7     {14}║     {13}6   5   4   3   2   1   {14}║";
 const std::string kMiddle = "║                             ║                             ║    {b1}{15}";
 const std::string kLowerNumbers =
     "{b0}{14}║  {13}13  14  15  16  17  18     {14}║    {13}19  20  21  22  23  24   {14}║";
@@ -43,16 +45,16 @@ std::string Drawn(const GameRecord& game, const DiceFaces& faces) {
 }
 
 TEST(DrawBoard, StartPosition) {
-  const std::string top_rows_1_2 = kEdge + "{10}X   {14}" + Repeat(kEdge, 3) + "{15}O   {14}" + kBar +
-                                   "{15}O   {14}" + Repeat(kEdge, 4) + "{10}X   {14}" + kEdge + kDie;
-  const std::string top_row_3 = kEdge + "{10}X   {14}" + Repeat(kEdge, 3) + "{15}O   {14}" + kBar +
-                                "{15}O   {14}" + Repeat(kEdge, 6) + kDie;
-  const std::string top_row_4 = kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + "{15}O   {14}" +
-                                Repeat(kEdge, 6) + kDie;
-  const std::string bottom_row_4 = kEdge + "{15}O   {14}" + Repeat(kEdge, 4) + kBar + "{10}X   {14}" +
-                                   Repeat(kEdge, 6) + kDie;
-  const std::string bottom_row_3 = kEdge + "{15}O   {14}" + Repeat(kEdge, 3) + "{10}X   {14}" + kBar +
-                                   "{10}X   {14}" + Repeat(kEdge, 6) + kDie;
+  const std::string top_rows_1_2 = kEdge + "{10}X   {14}" + Repeat(kEdge, 3) + "{15}O   {14}" + kBar + "{15}O   {14}" +
+                                   Repeat(kEdge, 4) + "{10}X   {14}" + kEdge + kDie;
+  const std::string top_row_3 =
+      kEdge + "{10}X   {14}" + Repeat(kEdge, 3) + "{15}O   {14}" + kBar + "{15}O   {14}" + Repeat(kEdge, 6) + kDie;
+  const std::string top_row_4 =
+      kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + "{15}O   {14}" + Repeat(kEdge, 6) + kDie;
+  const std::string bottom_row_4 =
+      kEdge + "{15}O   {14}" + Repeat(kEdge, 4) + kBar + "{10}X   {14}" + Repeat(kEdge, 6) + kDie;
+  const std::string bottom_row_3 =
+      kEdge + "{15}O   {14}" + Repeat(kEdge, 3) + "{10}X   {14}" + kBar + "{10}X   {14}" + Repeat(kEdge, 6) + kDie;
   const std::string bottom_rows_2_1 = kEdge + "{15}O   {14}" + Repeat(kEdge, 3) + "{10}X   {14}" + kBar +
                                       "{10}X   {14}" + Repeat(kEdge, 4) + "{15}O   {14}" + kEdge + kDie;
   const std::string expected = ExpandLines({
@@ -88,8 +90,8 @@ TEST(DrawBoard, MiddleGameWithBarsHomesAndTheCubeAt64) {
       kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + "{15}O   {14}" + Repeat(kEdge, 6) + kDie;
   const std::string top_rows_3_4 = kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + Repeat(kEdge, 7) + kDie;
   const std::string bottom_rows_4_2 = Repeat(kEdge, 6) + kBar + Repeat(kEdge, 7) + kDie;
-  const std::string bottom_row_1 = Repeat(kEdge, 5) + "{10}X   {14}" + kBar + Repeat(kEdge, 5) +
-                                   "{15}O   {14}" + kEdge + kDie;
+  const std::string bottom_row_1 =
+      Repeat(kEdge, 5) + "{10}X   {14}" + kBar + Repeat(kEdge, 5) + "{15}O   {14}" + kEdge + kDie;
   const std::string expected = ExpandLines({
       kTitle,
       "",
@@ -117,7 +119,7 @@ TEST(DrawBoard, GameWaitingForItsSecondPlayer) {
   GameRecord game;
   game.PlayerX = "JOHN SMITH";
   const std::string row = Repeat(kEdge, 6) + kBar + Repeat(kEdge, 7) + kDie;
-    const std::string expected = ExpandLines({
+  const std::string expected = ExpandLines({
       kTitle,
       "",
       "   {14}" + Repeat(" 0  ", 6) + "{10}   0    {14}" + Repeat(" 0  ", 6) + "{15}   Home",
@@ -154,10 +156,10 @@ TEST(DrawBoard, CountsStandInTheirSpikesColumns) {
     EXPECT_EQ(lines[2].substr(static_cast<std::size_t>(top_columns[i]) + 1 - count.size(), count.size()), count)
         << "top count " << i;
   }
-  EXPECT_EQ(lines[2][30], '0');        // X's bar
-  EXPECT_EQ(lines[16][30], '2');       // O's bar
-  EXPECT_EQ(lines[16][56], '2');       // spike 24
-  EXPECT_EQ(lines[16][4], '1');        // spike 13
+  EXPECT_EQ(lines[2][30], '0');   // X's bar
+  EXPECT_EQ(lines[16][30], '2');  // O's bar
+  EXPECT_EQ(lines[16][56], '2');  // spike 24
+  EXPECT_EQ(lines[16][4], '1');   // spike 13
   EXPECT_EQ(lines[8].substr(3, 2), "12");
   EXPECT_EQ(lines[8][24], '7');
   EXPECT_EQ(lines[8][36], '6');

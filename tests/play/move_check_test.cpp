@@ -1,8 +1,9 @@
 // Move lines tried on the board: spike moves, hits, entries from the bar,
 // the dice, and the rule that no playable die may be left unspent.
+#include "door/play/move_check.h"
+
 #include <gtest/gtest.h>
 
-#include "door/play/move_check.h"
 #include "tests/play/board_diagram.h"
 
 namespace {
@@ -42,8 +43,8 @@ const LineCase kLineCases[] = {
      "X 1:2 12:5 17:3 19:5 / O 24:1 16:1 13:5 8:3 6:5"},
     {"XTwoDice", kStart, kSideX, 3, 1, "17-20 19-20", "", "X 1:2 12:5 17:2 19:4 20:2 / O 24:2 13:5 8:3 6:5"},
     {"DiceInEitherOrder", kStart, kSideX, 1, 3, "19-20 17-20", "", "X 1:2 12:5 17:2 19:4 20:2 / O 24:2 13:5 8:3 6:5"},
-    {"DoublesThreeMovesOfFour", kStart, kSideO, 4, 4, "24-20 24-20 13-9",
-     "You did not take enough turns, try again.", nullptr},
+    {"DoublesThreeMovesOfFour", kStart, kSideO, 4, 4, "24-20 24-20 13-9", "You did not take enough turns, try again.",
+     nullptr},
     {"DoublesFourMoves", kStart, kSideO, 4, 4, "24-20 24-20 13-9 13-9", "",
      "X 1:2 12:5 17:3 19:5 / O 20:2 13:3 9:2 8:3 6:5"},
     {"DoublesOnlyTheDieDistance", kStart, kSideX, 2, 2, "12-16", "Your move does not match the dice amount in Move One",
@@ -52,12 +53,11 @@ const LineCase kLineCases[] = {
      nullptr},
     {"XWrongDirection", kStart, kSideX, 2, 3, "12-10", "You are moving in the wrong direction in Move One", nullptr},
     {"OWrongDirection", kStart, kSideO, 2, 5, "13-15", "You are moving in the wrong direction in Move One", nullptr},
-    {"XBackwardsWithoutThatDie", kStart, kSideX, 3, 4, "12-10",
-     "Your move does not match the dice amount in Move One", nullptr},
-    {"OBackwardsWithoutThatDie", kStart, kSideO, 3, 4, "13-15",
-     "Your move does not match the dice amount in Move One", nullptr},
-    {"SameSpikeTwice", kStart, kSideX, 3, 4, "12-12", "Your move does not match the dice amount in Move One",
+    {"XBackwardsWithoutThatDie", kStart, kSideX, 3, 4, "12-10", "Your move does not match the dice amount in Move One",
      nullptr},
+    {"OBackwardsWithoutThatDie", kStart, kSideO, 3, 4, "13-15", "Your move does not match the dice amount in Move One",
+     nullptr},
+    {"SameSpikeTwice", kStart, kSideX, 3, 4, "12-12", "Your move does not match the dice amount in Move One", nullptr},
     {"FromEmptySpike", kStart, kSideX, 3, 1, "2-5", "You don't own spike 2 in Move One", nullptr},
     {"FromOtherSidesSpike", kStart, kSideX, 3, 1, "13-16", "You don't own spike 13 in Move One", nullptr},
     {"SpikeNamedAsTyped", kStart, kSideX, 3, 1, "02-05", "You don't own spike 02 in Move One", nullptr},
@@ -86,12 +86,12 @@ const LineCase kLineCases[] = {
      "You don't have any pieces left on the bar in Move Two", nullptr},
     {"EntryDieAlreadySpent", "X bar:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5", kSideX, 2, 5, "b-2 b-2",
      "Your move doesn't match the dice amout in Move Two", nullptr},
-    {"OEntersOnTwentyFiveLessTheDie", "X 1:2 12:5 17:3 19:5 / O bar:1 24:1 13:5 8:3 6:5", kSideO, 4, 1,
-     "b-21 21-20", "", "X 1:2 12:5 17:3 19:5 / O 24:1 20:1 13:5 8:3 6:5"},
+    {"OEntersOnTwentyFiveLessTheDie", "X 1:2 12:5 17:3 19:5 / O bar:1 24:1 13:5 8:3 6:5", kSideO, 4, 1, "b-21 21-20",
+     "", "X 1:2 12:5 17:3 19:5 / O 24:1 20:1 13:5 8:3 6:5"},
     {"OEntryOnXsEntrySpike", "X 1:2 12:5 17:3 19:5 / O bar:1 24:1 13:5 8:3 6:5", kSideO, 4, 1, "b-4",
      "You can't move your piece off the bar to spike 4 in Move One", nullptr},
-    {"OEntryHitsALonePiece", "X 1:2 12:5 17:3 19:4 21:1 / O bar:1 24:1 13:5 8:3 6:5", kSideO, 4, 1, "b-21 6-5",
-     "", "X bar:1 1:2 12:5 17:3 19:4 / O 24:1 21:1 13:5 8:3 6:4 5:1"},
+    {"OEntryHitsALonePiece", "X 1:2 12:5 17:3 19:4 21:1 / O bar:1 24:1 13:5 8:3 6:5", kSideO, 4, 1, "b-21 6-5", "",
+     "X bar:1 1:2 12:5 17:3 19:4 / O 24:1 21:1 13:5 8:3 6:4 5:1"},
     {"DoublesFromTheBar", "X bar:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5", kSideX, 3, 3, "b-3 B-3 12-15 12-15", "",
      "X 3:2 12:3 15:2 17:3 19:5 / O 24:2 13:5 8:3 6:5"},
     {"FewerMovesWhenTheRestIsBlocked", "X bar:2 12:13 / O 2:2 3:2 4:2 5:2 6:2 24:5", kSideX, 1, 3, "b-1", "",

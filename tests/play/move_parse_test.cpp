@@ -1,8 +1,8 @@
 // The typed move line: character checks, the split into moves, the token
 // and distance checks, and the message of the first failure.
-#include <gtest/gtest.h>
-
 #include "door/play/move_parse.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -86,8 +86,7 @@ std::vector<SingleMove> PassingMoves(const TurnState& turn, const TrialPass& pas
         const int die = trial.Die1Used > pass.Die1Used ? turn.Die1 : turn.Die2;
         moves.push_back(SingleMove{from + "-" + to, trial, die});
       } else {
-        EXPECT_TRUE(SamePass(trial, pass)) << "a move that did not pass changed the trial board: " << from << "-"
-                                           << to;
+        EXPECT_TRUE(SamePass(trial, pass)) << "a move that did not pass changed the trial board: " << from << "-" << to;
       }
     }
   }

@@ -1,7 +1,8 @@
 // The help screen of move entry and the message of a refused line.
+#include "door/play/move_screens.h"
+
 #include <gtest/gtest.h>
 
-#include "door/play/move_screens.h"
 #include "tests/play/screen_markup.h"
 #include "tests/support/test_door.h"
 

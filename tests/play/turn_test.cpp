@@ -1,9 +1,10 @@
 // A whole turn through the scripted caller: the challenges and the cube, the
 // roll, the no-move turn, the help, refused and legal lines, the win, the
 // hand-over, and a game changed on another node meanwhile.
+#include "door/play/turn.h"
+
 #include <gtest/gtest.h>
 
-#include "door/play/turn.h"
 #include "door/store/game_file.h"
 #include "tests/play/board_diagram.h"
 #include "tests/play/screen_markup.h"
@@ -57,7 +58,11 @@ class Turn : public testing::Test {
 TEST_F(Turn, RefusedChallengeCostsNothingAndTheOwnAnswerDecides) {
   const GameRecord game = Stored(StartPosition(), 4, "True");
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, "n" "y" "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "y"
+                                "8-5 6-5\r"
+                                " ");
   EXPECT_NE(seen.find("JOHN SMITH has challenged the double.  Do you accept? (y/N)"), std::string::npos);
   EXPECT_NE(seen.find("Would you like to challenge JOHN SMITH to double? (y/N)"), std::string::npos);
   const GameRecord saved = Saved();
@@ -71,7 +76,11 @@ TEST_F(Turn, RefusedChallengeCostsNothingAndTheOwnAnswerDecides) {
 TEST_F(Turn, ChallengeFollowsTheBoardAndTheOwnQuestionIsWhite) {
   const GameRecord game = Stored(StartPosition(), 4, "True");
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, "n" "n" "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "n"
+                                "8-5 6-5\r"
+                                " ");
   EXPECT_EQ(seen.rfind(Expand("\f{2}        Hollerwick BBS Backgammon\r\n"), 0), 0u);
   const std::string questions = Expand(
       "Player O is {15}MARY JONES\r\n\r\n"
@@ -87,7 +96,10 @@ TEST_F(Turn, ChallengeFollowsTheBoardAndTheOwnQuestionIsWhite) {
 TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
   const GameRecord game = Stored(StartPosition());
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, "y" "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                "y"
+                                "8-5 6-5\r"
+                                " ");
   const std::string opening =
       Expand("\r\n{15}Would you like to challenge JOHN SMITH to double? (y/N)\f{2}        Hollerwick");
   EXPECT_EQ(seen.rfind(opening, 0), 0u);
@@ -98,7 +110,11 @@ TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
 TEST_F(Turn, AcceptedAt32TheCubeReaches64AndNoChallengeIsOffered) {
   const GameRecord game = Stored(StartPosition(), 32, "True");
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, "Y" " " "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                "Y"
+                                " "
+                                "8-5 6-5\r"
+                                " ");
   EXPECT_NE(seen.find("\r\n  Hit any key to continue"), std::string::npos);
   EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
   const GameRecord saved = Saved();
@@ -109,7 +125,10 @@ TEST_F(Turn, AcceptedAt32TheCubeReaches64AndNoChallengeIsOffered) {
 TEST_F(Turn, AtCube64NeitherQuestionIsAsked) {
   const GameRecord game = Stored(StartPosition(), 64, "True");
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, " " "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                " "
+                                "8-5 6-5\r"
+                                " ");
   EXPECT_EQ(seen.find("has challenged"), std::string::npos);
   EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
   // The turn opens with the line and its key, before any board is drawn.
@@ -122,7 +141,9 @@ TEST_F(Turn, RollWithoutAMoveShowsTheBoardAndHandsTheTurnOver) {
   const Board blocked = MakeBoard("X 19:2 20:2 21:2 22:2 23:2 24:5 / O bar:1 1:14");
   const GameRecord game = Stored(blocked);
   t.dice.Add(4, 2);
-  const std::string seen = Play(game, "n" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                " ");
   const std::string no_move = "Player O is " + Expand("{15}") + "MARY JONES\r\nSorry but you have no move!";
   EXPECT_EQ(seen.size() - seen.rfind(no_move), no_move.size()) << "the message ends the screen";
   EXPECT_NE(seen.find("■ ■"), std::string::npos) << "the board shows the roll";
@@ -135,7 +156,12 @@ TEST_F(Turn, RollWithoutAMoveShowsTheBoardAndHandsTheTurnOver) {
 TEST_F(Turn, HelpThenTheSameRollAgain) {
   const GameRecord game = Stored(StartPosition());
   t.dice.Add(6, 1);  // one roll only: a second would find no throw left
-  const std::string seen = Play(game, "n" "?\r" " " "13-7 8-7\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "?\r"
+                                " "
+                                "13-7 8-7\r"
+                                " ");
   EXPECT_NE(seen.find("Entering Moves:"), std::string::npos);
   const std::string prompt = "Please enter your move (or '?' for help): ";
   const auto help = seen.find("Entering Moves:");
@@ -146,7 +172,12 @@ TEST_F(Turn, HelpThenTheSameRollAgain) {
 TEST_F(Turn, RefusedLineThenALegalLine) {
   const GameRecord game = Stored(StartPosition());
   t.dice.Add(1, 6);
-  const std::string seen = Play(game, "n" "13-7 13-7\r" " " "13-7 8-7\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "13-7 13-7\r"
+                                " "
+                                "13-7 8-7\r"
+                                " ");
   const std::string prompt = Expand("MARY JONES\r\n\r\n\r\n{5}Please enter your move (or '?' for help): {15}");
   EXPECT_NE(seen.find(prompt + "13-7 13-7\r\nYour move does not match the dice amount in Move Two"), std::string::npos);
   const GameRecord saved = Saved();
@@ -161,7 +192,10 @@ TEST_F(Turn, XHandsTheTurnToO) {
   t.session.PlayerName = "JOHN SMITH";
   const GameRecord game = Stored(StartPosition(), 1, "False", "JOHN SMITH");
   t.dice.Add(3, 1);
-  Play(game, "n" "17-20 19-20\r" " ");
+  Play(game,
+       "n"
+       "17-20 19-20\r"
+       " ");
   EXPECT_EQ(Saved().TurnPlayer, "MARY JONES");
 }
 
@@ -169,7 +203,10 @@ TEST_F(Turn, WinningLineRecordsTheWinAndFinishesTheGame) {
   t.session.PlayerName = "JOHN SMITH";
   const GameRecord game = Stored(MakeBoard("X 24:1 home:14 / O 1:15"), 2, "False", "JOHN SMITH");
   t.dice.Add(1, 6);
-  const std::string seen = Play(game, "n" "24-h\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "24-h\r"
+                                " ");
   EXPECT_NE(seen.find("Just a second while I write you score and sort the score file!"), std::string::npos);
   EXPECT_EQ(seen.size() - seen.rfind("\r\nHit any key...\r\n"), std::string("\r\nHit any key...\r\n").size());
   // A gammon at cube 2: four points.
@@ -191,7 +228,10 @@ TEST_F(Turn, GameChangedOnAnotherNodeIsNotOverwritten) {
   SaveGame(t.files, kGame, elsewhere, Date{1992, 9, 14});
   const std::string before = t.dir.ReadBytes("Vgame3.gam");
   t.dice.Add(3, 1);
-  const std::string seen = Play(game, "n" "8-5 6-5\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "8-5 6-5\r"
+                                " ");
   EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before);
   const std::string notice = "\r\nThis game was changed on another node; your turn was not saved.\r\n";
   EXPECT_EQ(seen.size() - seen.rfind(notice), notice.size());
@@ -203,7 +243,10 @@ TEST_F(Turn, GameRemovedOnAnotherNodeIsNotWrittenAgain) {
   const GameRecord game = Stored(MakeBoard("X 24:1 home:14 / O 1:15"), 1, "False", "JOHN SMITH");
   t.files.Remove("Vgame3.gam");
   t.dice.Add(1, 6);
-  const std::string seen = Play(game, "n" "24-h\r" " ");
+  const std::string seen = Play(game,
+                                "n"
+                                "24-h\r"
+                                " ");
   EXPECT_FALSE(t.dir.Has("Vgame3.gam"));
   EXPECT_NE(seen.find("This game was changed on another node; your turn was not saved."), std::string::npos);
   // No win is recorded for a game that is gone.

@@ -46,10 +46,9 @@ TEST_P(ScoreNumber, ReadsTheLeadingNumberOfTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScoreNumber,
-    testing::Values(NumberCase{"Plain", "100", 100}, NumberCase{"Negative", "-7", -7},
-                    NumberCase{"PlusSign", "+5", 5}, NumberCase{"LeadingBlanks", "   42", 42},
-                    NumberCase{"RestOfLineSkipped", "42 points", 42}, NumberCase{"Empty", "", 0},
-                    NumberCase{"Blanks", "   ", 0}, NumberCase{"LeadingZeros", "007", 7},
+    testing::Values(NumberCase{"Plain", "100", 100}, NumberCase{"Negative", "-7", -7}, NumberCase{"PlusSign", "+5", 5},
+                    NumberCase{"LeadingBlanks", "   42", 42}, NumberCase{"RestOfLineSkipped", "42 points", 42},
+                    NumberCase{"Empty", "", 0}, NumberCase{"Blanks", "   ", 0}, NumberCase{"LeadingZeros", "007", 7},
                     NumberCase{"Highest", "2147483647", 2147483647},
                     NumberCase{"Lowest", "-2147483648", std::numeric_limits<std::int32_t>::min()},
                     NumberCase{"Letters", "abc", std::nullopt}, NumberCase{"DigitsThenLetters", "12abc", std::nullopt},
@@ -96,8 +95,7 @@ TEST(CreditWin, NamesCompareExactly) {
 TEST(CreditWin, OtherEntriesAreCopiedUnreadAndNamesCut) {
   const Lines lines = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "not a number", "JOHN SMITH", "  7 ", "LAST"};
   const auto credited = CreditWin(lines, "JOHN SMITH", 3);
-  EXPECT_EQ(credited.lines,
-            (Lines{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "not a number", "JOHN SMITH", "10", "LAST", ""}));
+  EXPECT_EQ(credited.lines, (Lines{"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "not a number", "JOHN SMITH", "10", "LAST", ""}));
 }
 
 TEST(CreditWin, ANameTwiceTakesTheLastScoreForBothEntries) {

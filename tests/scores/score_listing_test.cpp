@@ -139,13 +139,14 @@ TEST_P(ScoreRow, PadsTheNameToThirtyAndRightAlignsTheScoreInFive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ScoreRow,
-    testing::Values(RowCase{"ThreeDigits", "DRAVENHOLT", "100", "DRAVENHOLT" + std::string(22, ' ') + "100" + kEmptyRight},
-                    RowCase{"Negative", "JOHN SMITH", "-5", "JOHN SMITH" + std::string(23, ' ') + "-5" + kEmptyRight},
-                    RowCase{"FiveDigits", "JOHN SMITH", "99999", "JOHN SMITH" + std::string(20, ' ') + "99999" + kEmptyRight},
-                    RowCase{"SixDigitsPushTheRowRight", "JOHN SMITH", "123456",
-                            "JOHN SMITH" + std::string(20, ' ') + "123456" + kEmptyRight},
-                    RowCase{"NameOfThirty", std::string(30, 'N'), "7", std::string(30, 'N') + "    7" + kEmptyRight},
-                    RowCase{"LongNameCut", std::string(34, 'L'), "7", std::string(30, 'L') + "    7" + kEmptyRight}),
+    testing::Values(
+        RowCase{"ThreeDigits", "DRAVENHOLT", "100", "DRAVENHOLT" + std::string(22, ' ') + "100" + kEmptyRight},
+        RowCase{"Negative", "JOHN SMITH", "-5", "JOHN SMITH" + std::string(23, ' ') + "-5" + kEmptyRight},
+        RowCase{"FiveDigits", "JOHN SMITH", "99999", "JOHN SMITH" + std::string(20, ' ') + "99999" + kEmptyRight},
+        RowCase{"SixDigitsPushTheRowRight", "JOHN SMITH", "123456",
+                "JOHN SMITH" + std::string(20, ' ') + "123456" + kEmptyRight},
+        RowCase{"NameOfThirty", std::string(30, 'N'), "7", std::string(30, 'N') + "    7" + kEmptyRight},
+        RowCase{"LongNameCut", std::string(34, 'L'), "7", std::string(30, 'L') + "    7" + kEmptyRight}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewScoresTest, ASixDigitScoreMovesTheRightColumnOnePlace) {

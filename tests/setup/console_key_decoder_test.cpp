@@ -50,8 +50,14 @@ TEST(ConsoleKeyDecoder, TurnsTerminalBytesIntoKeys) {
       {"cut sequence", {"\x1b[1;"}, kNone},
       {"UTF-8 box corner", {"\xe2\x95\x94"}, "\xc9"},
       {"UTF-8 e acute split", {"\xc3", "\xa9"}, "\x82"},
-      {"UTF-8 without a code page character", {"\xe2\x82\xac" "a"}, kNone + "a"},
-      {"broken UTF-8", {"\xc3" "a"}, kNone + "a"},
+      {"UTF-8 without a code page character",
+       {"\xe2\x82\xac"
+        "a"},
+       kNone + "a"},
+      {"broken UTF-8",
+       {"\xc3"
+        "a"},
+       kNone + "a"},
       {"bytes as they are without UTF-8", {"\x82\xc9"}, "\x82\xc9", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.pieces, c.utf8), c.keys) << c.name;

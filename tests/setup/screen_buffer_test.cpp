@@ -89,8 +89,8 @@ TEST(ScreenBuffer, BackspaceStepsBackAcrossTheWindowsRows) {
 TEST(ScreenBuffer, IgnoresAWindowThatDoesNotFit) {
   ScreenBuffer screen;
   screen.SetWindow({10, 5, 60, 12});
-  for (const Window bad : {Window{0, 5, 60, 12}, Window{10, 5, 81, 12}, Window{10, 5, 60, 26},
-                           Window{61, 5, 60, 12}, Window{10, 13, 60, 12}}) {
+  for (const Window bad : {Window{0, 5, 60, 12}, Window{10, 5, 81, 12}, Window{10, 5, 60, 26}, Window{61, 5, 60, 12},
+                           Window{10, 13, 60, 12}}) {
     screen.SetWindow(bad);
     EXPECT_EQ(screen.CurrentWindow(), (Window{10, 5, 60, 12}));
   }

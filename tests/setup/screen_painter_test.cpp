@@ -26,13 +26,12 @@ TEST(ScreenPainter, SendsAColourChangeOnlyWhereTheColourChanges) {
   screen.Clear();
   screen.Write("ab");
   // Yellow (bright brown) on blue: ANSI bright yellow on blue.
-  EXPECT_EQ(painter.Paint(screen),
-            "\x1b[?25l\x1b[5;10H\x1b[0;93;44mab \x1b[6;10H   \x1b[5;12H\x1b[?25h");
+  EXPECT_EQ(painter.Paint(screen), "\x1b[?25l\x1b[5;10H\x1b[0;93;44mab \x1b[6;10H   \x1b[5;12H\x1b[?25h");
 }
 
 TEST(ScreenPainter, MapsThePcColoursToAnsi) {
   const std::pair<int, const char*> cases[] = {
-      {0, "30"}, {1, "34"}, {2, "32"}, {3, "36"}, {4, "31"}, {5, "35"}, {6, "33"}, {7, "37"},
+      {0, "30"}, {1, "34"}, {2, "32"},  {3, "36"},  {4, "31"},  {5, "35"},  {6, "33"},  {7, "37"},
       {8, "90"}, {9, "94"}, {10, "92"}, {11, "96"}, {12, "91"}, {13, "95"}, {14, "93"}, {15, "97"},
   };
   for (const auto& [colour, code] : cases) {
@@ -61,7 +60,10 @@ TEST(ScreenPainter, NeverSendsAControlCharacterFromTheScreen) {
   ScreenPainter painter(true);
   ScreenBuffer screen;
   painter.Paint(screen);
-  screen.Write(std::string("a\x1b" "b\tc\x7f", 6));
+  screen.Write(
+      std::string("a\x1b"
+                  "b\tc\x7f",
+                  6));
   const auto sent = painter.Paint(screen);
   EXPECT_NE(sent.find("a?b?c?"), std::string::npos);
   EXPECT_EQ(sent.find('\t'), std::string::npos);

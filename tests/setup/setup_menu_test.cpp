@@ -39,9 +39,9 @@ ControlSettings Edit(char key, std::string_view keys, ControlSettings settings =
 }  // namespace
 
 TEST(ColourName, NamesTheSixteenColours) {
-  const char* names[16] = {"Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",
-                           "Brown",     "Light Gray", "Dark Gray",   "Light Blue", "Light Green", "Light Cyan",
-                           "Light Red", "Light Magenta", "Yellow",   "White"};
+  const char* names[16] = {"Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
+                           "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
+                           "Light Red", "Light Magenta", "Yellow",    "White"};
   for (int number = 0; number < 16; ++number) EXPECT_EQ(ColourName(number), names[number]);
   EXPECT_EQ(ColourName(256 + 14), "Yellow") << "only the low 8 bits count";
   EXPECT_EQ(ColourName(-1), "Color 255");
@@ -167,14 +167,14 @@ TEST(RunItemEditor, TypedNumbersTheirFallbacksAndRanges) {
   };
   using C = ControlSettings;
   const Case cases[] = {
-      {'C', "16", &C::StatFore, 14},    {'C', "-1", &C::StatFore, 14},      {'C', "abc", &C::StatFore, 14},
-      {'C', "3 ", &C::StatFore, 14},    {'C', "", &C::StatFore, 14},        {'C', "0", &C::StatFore, 0},
-      {'C', "15", &C::StatFore, 15},    {'C', " 7", &C::StatFore, 7},       {'C', "$F", &C::StatFore, 15},
-      {'C', "65536", &C::StatFore, 14}, {'D', "8", &C::StatBack, 1},        {'D', "7", &C::StatBack, 7},
-      {'D', "0", &C::StatBack, 0},      {'D', "x", &C::StatBack, 1},        {'E', "0", &C::MaxTime, 0},
-      {'E', "-5", &C::MaxTime, -5},     {'E', "", &C::MaxTime, 60},         {'E', "90", &C::MaxTime, 90},
-      {'E', "1 0", &C::MaxTime, 60},    {'E', "65535", &C::MaxTime, -1},    {'F', "", &C::MaxDays, 30},
-      {'F', "0", &C::MaxDays, 0},       {'F', "7d", &C::MaxDays, 30},       {'G', "", &C::MaxGames, 0},
+      {'C', "16", &C::StatFore, 14},    {'C', "-1", &C::StatFore, 14},   {'C', "abc", &C::StatFore, 14},
+      {'C', "3 ", &C::StatFore, 14},    {'C', "", &C::StatFore, 14},     {'C', "0", &C::StatFore, 0},
+      {'C', "15", &C::StatFore, 15},    {'C', " 7", &C::StatFore, 7},    {'C', "$F", &C::StatFore, 15},
+      {'C', "65536", &C::StatFore, 14}, {'D', "8", &C::StatBack, 1},     {'D', "7", &C::StatBack, 7},
+      {'D', "0", &C::StatBack, 0},      {'D', "x", &C::StatBack, 1},     {'E', "0", &C::MaxTime, 0},
+      {'E', "-5", &C::MaxTime, -5},     {'E', "", &C::MaxTime, 60},      {'E', "90", &C::MaxTime, 90},
+      {'E', "1 0", &C::MaxTime, 60},    {'E', "65535", &C::MaxTime, -1}, {'F', "", &C::MaxDays, 30},
+      {'F', "0", &C::MaxDays, 0},       {'F', "7d", &C::MaxDays, 30},    {'G', "", &C::MaxGames, 0},
       {'G', "3", &C::MaxGames, 3},      {'G', "-2", &C::MaxGames, -2},
   };
   for (const auto& c : cases) {
@@ -245,8 +245,8 @@ TEST(RunSetupMenu, KeysAndWhatTheyDo) {
     std::size_t waits;
   };
   const Case cases[] = {
-      {"Q", MenuEnd::kSave, 1},  {"q", MenuEnd::kSave, 1},   {"X", MenuEnd::kLeave, 1},
-      {"x", MenuEnd::kLeave, 1}, {"Z", MenuEnd::kLeave, 1},  {"zH0!\rX", MenuEnd::kLeave, 6},
+      {"Q", MenuEnd::kSave, 1},    {"q", MenuEnd::kSave, 1},  {"X", MenuEnd::kLeave, 1},
+      {"x", MenuEnd::kLeave, 1},   {"Z", MenuEnd::kLeave, 1}, {"zH0!\rX", MenuEnd::kLeave, 6},
       {"ayX", MenuEnd::kLeave, 3},
   };
   for (const auto& c : cases) {
@@ -258,7 +258,12 @@ TEST(RunSetupMenu, KeysAndWhatTheyDo) {
 }
 
 TEST(RunSetupMenu, LowerCaseLettersOpenTheirItemsAndTheMenuShowsTheNewValue) {
-  ScriptedConsole console("ayby" "g0\r" "c0\r" "64" "X");
+  ScriptedConsole console(
+      "ayby"
+      "g0\r"
+      "c0\r"
+      "64"
+      "X");
   auto settings = Defaults();
   EXPECT_EQ(RunSetupMenu(console, settings), MenuEnd::kLeave);
   EXPECT_TRUE(settings.Color1);

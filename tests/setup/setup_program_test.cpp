@@ -11,10 +11,22 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const Lines kDefaultLines = {
-    "SYSOPFIRST SysopFirstName", "SYSOPLAST SysopLastName", "BBSNAME BBSNameHere", ";MONO",
-    "BBSTYPE SPITFIRE",          ";ComPort",                ";INTERNAL",           "MAXTIME 60",
-    "QUIET",                     "STATUS ON",               "STATFORE 14",         "STATBACK 1",
-    ";COLOR1",                   ";43LINE",                 "MAXDAYS 30",          "MAXGAMES 0",
+    "SYSOPFIRST SysopFirstName",
+    "SYSOPLAST SysopLastName",
+    "BBSNAME BBSNameHere",
+    ";MONO",
+    "BBSTYPE SPITFIRE",
+    ";ComPort",
+    ";INTERNAL",
+    "MAXTIME 60",
+    "QUIET",
+    "STATUS ON",
+    "STATFORE 14",
+    "STATBACK 1",
+    ";COLOR1",
+    ";43LINE",
+    "MAXDAYS 30",
+    "MAXGAMES 0",
 };
 
 std::string Trimmed(std::string text) {
@@ -48,8 +60,7 @@ TEST(SetupProgram, AMissingFileIsOfferedAndNCreatesNothing) {
   EXPECT_EQ(setup.Run("n"), 0);
   const auto& screen = setup.console.Waits().front();
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(Trimmed(screen.RowText(row)), "");
-  EXPECT_EQ(Trimmed(screen.RowText(4)),
-            "Vellgame.ctl does not exist!  Would you like me to create one for you?");
+  EXPECT_EQ(Trimmed(screen.RowText(4)), "Vellgame.ctl does not exist!  Would you like me to create one for you?");
   EXPECT_EQ(screen.CursorColumn(), 71);
   EXPECT_EQ(screen.CursorRow(), 4);
   EXPECT_TRUE(setup.Names().empty());
@@ -104,9 +115,22 @@ TEST(SetupProgram, LeavingWithoutSavingWritesNothing) {
 TEST(SetupProgram, AFileSavedAgainWithoutChangesComesOutTheSame) {
   SetupRun setup;
   const Lines saved = {
-      "SYSOPFIRST Mary Ann", "SYSOPLAST ", "BBSNAME  Spaced  Board ", "MONO", "BBSTYPE WWIV", "COMPORT 2",
-      "INTERNAL", "MAXTIME -1", ";QUIET", "STATUS OFF", "STATFORE 0", "STATBACK 7", "COLOR1", "43LINE",
-      "MAXDAYS 0", "MAXGAMES 3",
+      "SYSOPFIRST Mary Ann",
+      "SYSOPLAST ",
+      "BBSNAME  Spaced  Board ",
+      "MONO",
+      "BBSTYPE WWIV",
+      "COMPORT 2",
+      "INTERNAL",
+      "MAXTIME -1",
+      ";QUIET",
+      "STATUS OFF",
+      "STATFORE 0",
+      "STATBACK 7",
+      "COLOR1",
+      "43LINE",
+      "MAXDAYS 0",
+      "MAXGAMES 3",
   };
   setup.dir.WriteLines("Vellgame.ctl", saved);
   const auto before = setup.dir.ReadBytes("Vellgame.ctl");

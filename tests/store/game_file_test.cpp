@@ -13,8 +13,8 @@ const Date kToday{1992, 9, 14};
 
 // A middle game with every field away from its default.
 std::vector<std::string> MiddleGame() {
-  std::vector<std::string> lines = {"False", "8/2/1991", "ANN LEE", "JOHN SMITH", "ANN LEE", "64", "True",
-                                    "1",     "2",        "3",       "0"};
+  std::vector<std::string> lines = {"False", "8/2/1991", "ANN LEE", "JOHN SMITH", "ANN LEE", "64",
+                                    "True",  "1",        "2",       "3",          "0"};
   for (int spike = 1; spike <= 24; ++spike) lines.push_back("0.0");
   lines[11 + 1 - 1] = "1.2";
   lines[11 + 6 - 1] = "2.4";
@@ -34,10 +34,22 @@ TEST(TypedGameNumber, OnlyNumbersWrittenAsTheFilesWriteThemNameAGame) {
     const char* answer;
     std::optional<int> number;
   } cases[] = {
-      {"5", 5},           {"99", 99},           {"32767", 32767},    {"0", 0},
-      {"05", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
-      {"-5", std::nullopt}, {"x", std::nullopt},  {"", std::nullopt},   {"/", std::nullopt},
-      {"..", std::nullopt}, {"../5", std::nullopt}, {"32768", std::nullopt}, {"123456", std::nullopt},
+      {"5", 5},
+      {"99", 99},
+      {"32767", 32767},
+      {"0", 0},
+      {"05", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"+5", std::nullopt},
+      {"-5", std::nullopt},
+      {"x", std::nullopt},
+      {"", std::nullopt},
+      {"/", std::nullopt},
+      {"..", std::nullopt},
+      {"../5", std::nullopt},
+      {"32768", std::nullopt},
+      {"123456", std::nullopt},
       {"$10", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(TypedGameNumber(c.answer), c.number) << '"' << c.answer << '"';
@@ -49,9 +61,8 @@ TEST(ParseGameLines, SpikeLinesSplitAtTheDot) {
     int owner;
     int count;
   } cases[] = {
-      {"2.5", 2, 5}, {"0.0", 0, 0}, {"25", 25, 0}, {"1.15", 1, 15}, {"x.y", 0, 0},
-      {"", 0, 0},    {".3", 0, 3},  {"2.", 2, 0},  {"-1.-2", -1, -2}, {"$2.$5", 0, 0},
-      {" 2. 5", 2, 5}, {"2 .5 ", 0, 0},
+      {"2.5", 2, 5}, {"0.0", 0, 0}, {"25", 25, 0},     {"1.15", 1, 15}, {"x.y", 0, 0},   {"", 0, 0},
+      {".3", 0, 3},  {"2.", 2, 0},  {"-1.-2", -1, -2}, {"$2.$5", 0, 0}, {" 2. 5", 2, 5}, {"2 .5 ", 0, 0},
   };
   for (const auto& c : cases) {
     auto lines = MiddleGame();

@@ -1,7 +1,6 @@
 #include "door/store/game_index.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 

@@ -90,8 +90,7 @@ TEST_F(FlowTest, WithAll99NumbersTakenNothingIsCreated) {
   Index(index);
   t.caller.Type("yk");
   StartNewGame(w.session);
-  EXPECT_EQ(t.caller.Take(),
-            kAsk + "Yes!\r\n\r\n\r\n  Sorry but the maximum amount of games is being played!\r\n");
+  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n\r\n\r\n  Sorry but the maximum amount of games is being played!\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
   EXPECT_EQ(IndexNow(), index);
   EXPECT_FALSE(HasGame(100));
@@ -197,8 +196,8 @@ class JoinTest : public FlowTest {
 TEST_F(JoinTest, JoiningMakesTheCallerOWithTheFirstTurn) {
   t.caller.Type("2\r\rk");
   JoinGame(w.session);
-  EXPECT_EQ(t.caller.Take(), kJoinList + " 2 4\r\n" + kJoinAsk + "2\r\n" +
-                                 "\r\n\r\nYour opponent will be " + Fg(15) + "BOB\r\n" + Fg(10) +
+  EXPECT_EQ(t.caller.Take(), kJoinList + " 2 4\r\n" + kJoinAsk + "2\r\n" + "\r\n\r\nYour opponent will be " + Fg(15) +
+                                 "BOB\r\n" + Fg(10) +
                                  "\r\nDo you still want to join this game? y/N Yes!\r\n"
                                  "\r\n\r\nGame is initialized and ready to play!\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
@@ -251,8 +250,8 @@ TEST_F(JoinTest, OwnGamesAndGamesWithTwoPlayersCannotBeJoined) {
     t.caller.Take();
     t.caller.Type(std::string(answer) + "\rk");
     JoinGame(w.session);
-    EXPECT_TRUE(t.caller.Take().ends_with(std::string(answer) +
-                                          "\r\n\r\n\r\n\r\n\r\n Sorry but you can't join that game!\r\n"))
+    EXPECT_TRUE(
+        t.caller.Take().ends_with(std::string(answer) + "\r\n\r\n\r\n\r\n\r\n Sorry but you can't join that game!\r\n"))
         << answer;
     EXPECT_TRUE(t.caller.AllTyped()) << answer;
   }

@@ -19,7 +19,8 @@ std::optional<InputEvent> WatchedCaller::Read(std::chrono::milliseconds timeout)
 }
 
 WatchedDoor::WatchedDoor(TestDoor& base, std::string first, std::string last)
-    : caller(base.caller), door(caller, base.clock, base.files, DoorSettings{}),
+    : caller(base.caller),
+      door(caller, base.clock, base.files, DoorSettings{}),
       session{door, base.files, base.dice, base.session.Today} {
   door.first_name = std::move(first);
   door.last_name = std::move(last);

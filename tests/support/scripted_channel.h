@@ -29,7 +29,10 @@ class ScriptedChannel final : public Channel {
   void Sysop(InputEvent::Kind kind);
   bool AllTyped() const { return script_.empty(); }
 
-  void Send(std::string_view bytes) override { sent += bytes; pending_ += bytes.size(); }
+  void Send(std::string_view bytes) override {
+    sent += bytes;
+    pending_ += bytes.size();
+  }
   void SendLocal(std::string_view bytes) override { local_only += bytes; }
   void Flush() override;
   std::optional<InputEvent> Read(std::chrono::milliseconds timeout) override;
