@@ -1,6 +1,9 @@
 #include "door/shell/main_menu.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "door/kit/colours.h"
 #include "door/scores/score_listing.h"
@@ -17,6 +20,26 @@ constexpr int kLabelColour = kLightGreen;
 constexpr int kValueColour = kLightCyan;
 constexpr int kMenuColour = kLightBlue;
 constexpr int kPromptColour = kLightMagenta;
+
+// A menu key, the echo written after the prompt, and what it runs.
+struct MenuCommand {
+  unsigned char key;
+  std::string_view echo;
+  bool echo_ends_line;
+  void (*run)(Session&);
+};
+
+constexpr unsigned char kQuitKey = '8';
+
+constexpr MenuCommand kCommands[] = {
+    {'1', "Select A Game", true, SelectGame},
+    {'2', "Start A New Game", true, StartNewGame},
+    {'3', "Murder A Game!", true, KillGame},
+    {'4', "Join Game", true, JoinGame},
+    {'5', "See Instructions", false, [](Session& session) { ShowInstructions(session.door); }},
+    {'6', "Backgammon Rules", false, [](Session& session) { ShowRules(session.door); }},
+    {'7', "View Scores", true, ViewScores},
+};
 
 void ShowStatusLine(Door& door, std::string_view label, const std::string& value) {
   door.DoorSetForeground(kLabelColour);
@@ -55,41 +78,19 @@ void ShowMainMenu(Session& session) {
 
 void RunMainMenu(Session& session) {
   Door& door = session.door;
-  unsigned char command = ' ';
-  while (command != '8') {
+  for (;;) {
     ShowMainMenu(session);
-    command = door.DoorReadKey();
-    switch (command) {
-      case '1':
-        door.DoorWriteLine("Select A Game");
-        SelectGame(session);
-        break;
-      case '2':
-        door.DoorWriteLine("Start A New Game");
-        StartNewGame(session);
-        break;
-      case '3':
-        door.DoorWriteLine("Murder A Game!");
-        KillGame(session);
-        break;
-      case '4':
-        door.DoorWriteLine("Join Game");
-        JoinGame(session);
-        break;
-      case '5':
-        door.DoorWrite("See Instructions");
-        ShowInstructions(door);
-        break;
-      case '6':
-        door.DoorWrite("Backgammon Rules");
-        ShowRules(door);
-        break;
-      case '7':
-        door.DoorWriteLine("View Scores");
-        ViewScores(session);
-        break;
-      default: break;
+    const unsigned char key = door.DoorReadKey();
+    if (key == kQuitKey) break;
+    const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [key](const MenuCommand& entry) { return entry.key == key; });
+    if (command == std::end(kCommands)) continue;
+    if (command->echo_ends_line) {
+      door.DoorWriteLine(command->echo);
+    } else {
+      door.DoorWrite(command->echo);
     }
+    command->run(session);
   }
   door.DoorClearScreen();
 }
