@@ -217,9 +217,12 @@ class Faults(unittest.TestCase):
     def test_leftover_temporaries_under_the_next_process_ids_block_nothing(self):
         """A stopped door leaves ".vell-<pid>-<n>.tmp"; a later door that gets
         the same process id must still write."""
+        try:
+            with open("/proc/sys/kernel/ns_last_pid") as f:
+                last = int(f.read())
+        except OSError:
+            self.skipTest("this kernel does not tell the last process id")
         data = self.prepare("start")
-        with open("/proc/sys/kernel/ns_last_pid") as f:
-            last = int(f.read())
         for pid in range(last + 1, last + 400):
             for n in range(3):
                 with open(os.path.join(data, ".vell-%d-%d.tmp" % (pid, n)), "wb") as f:
