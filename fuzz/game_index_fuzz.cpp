@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "common/run_time_error.h"
-#include "common/text.h"
 #include "common/text_file.h"
+#include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
 
+// The list lines read as the index reads them (decimal only).
 std::vector<int> ListedNumbers(const IndexLines& index) {
   std::vector<int> numbers;
-  for (const auto& line : ListGames(index).numbers) numbers.push_back(ReadNumber16(line));
+  for (const auto& line : ListGames(index).numbers) numbers.push_back(DecimalNumber16(line));
   return numbers;
 }
 
