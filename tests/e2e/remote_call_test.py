@@ -258,6 +258,7 @@ class EndsOnTheLocalScreen(unittest.TestCase):
         self.assertNotIn(b"Carrier Dropped", shown)
 
 
+@unittest.skipIf(os.environ.get("VELL_SANITIZED"), "timing means nothing in a sanitized build")
 class StartUpCost(unittest.TestCase):
     """Start-up to the first "Command: " with 99 listed games, against cat of
     the same files."""
