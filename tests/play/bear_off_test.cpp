@@ -5,37 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "door/play/move_check.h"
-#include "tests/play/board_diagram.h"
+#include "tests/play/line_case.h"
 
 namespace {
 
-struct BearOffCase {
-  const char* name;
-  const char* board;
-  Side side;
-  int die1;
-  int die2;
-  const char* line;
-  const char* error;  // empty when the line is accepted
-  const char* after;
-};
+class BearOffLine : public testing::TestWithParam<LineCase> {};
 
-class BearOffLine : public testing::TestWithParam<BearOffCase> {};
+TEST_P(BearOffLine, IsAcceptedOrRefusedWithItsMessage) { ExpectLineResult(GetParam()); }
 
-TEST_P(BearOffLine, IsAcceptedOrRefusedWithItsMessage) {
-  const BearOffCase& row = GetParam();
-  const Board before = MakeBoard(row.board);
-  const MoveResult result = TryMoveLine(before, MakeTurnState(row.die1, row.die2, row.side), row.line);
-  EXPECT_EQ(result.MoveError, row.error);
-  if (std::string(row.error).empty()) {
-    EXPECT_EQ(result.board, MakeBoard(row.after));
-    EXPECT_EQ(BoardFault(result.board), "");
-  } else {
-    EXPECT_EQ(result.board, before);
-  }
-}
-
-const BearOffCase kBearOffCases[] = {
+const LineCase kBearOffCases[] = {
     {"ExactDieThenTheLarger", "X 22:2 23:13 / O 1:15", kSideX, 3, 5, "22-h 22-h", "", "X 23:13 home:2 / O 1:15"},
     {"LargerDieLeftPlayable", "X 22:2 23:13 / O 1:15", kSideX, 3, 5, "22-h",
      "You did not take enough turns, try again.", nullptr},

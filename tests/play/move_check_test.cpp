@@ -4,39 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/play/board_diagram.h"
+#include "tests/play/line_case.h"
 
 namespace {
 
 constexpr const char* kStart = "X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5";
 
-struct LineCase {
-  const char* name;
-  const char* board;
-  Side side;
-  int die1;
-  int die2;
-  const char* line;
-  const char* error;  // empty when the line is accepted
-  const char* after;  // the position after an accepted line
-};
-
 class MoveLine : public testing::TestWithParam<LineCase> {};
 
-TEST_P(MoveLine, IsAcceptedOrRefusedWithItsMessage) {
-  const LineCase& row = GetParam();
-  const Board before = MakeBoard(row.board);
-  const MoveResult result = TryMoveLine(before, MakeTurnState(row.die1, row.die2, row.side), row.line);
-  EXPECT_EQ(result.MoveError, row.error);
-  if (std::string(row.error).empty()) {
-    EXPECT_TRUE(result.MoveOk);
-    EXPECT_EQ(result.board, MakeBoard(row.after));
-    EXPECT_EQ(BoardFault(result.board), "");
-  } else {
-    EXPECT_FALSE(result.MoveOk);
-    EXPECT_EQ(result.board, before) << "a refused line leaves the board as it was";
-  }
-}
+TEST_P(MoveLine, IsAcceptedOrRefusedWithItsMessage) { ExpectLineResult(GetParam()); }
 
 const LineCase kLineCases[] = {
     {"OSecondMoveSeesTheFirst", kStart, kSideO, 3, 5, "24-21 21-16", "",
