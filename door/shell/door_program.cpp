@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kControlFile = "vellgame.ctl";
 constexpr const char* kDoorName = "Backgammon V1.0";
 
 Date SystemDate() {

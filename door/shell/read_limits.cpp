@@ -12,4 +12,4 @@ GameLimits ParseLimits(const std::vector<std::string>& lines) {
   return limits;
 }
 
-GameLimits ReadLimits(const DataDir& files) { return ParseLimits(files.ReadLines("vellgame.ctl")); }
+GameLimits ReadLimits(const DataDir& files) { return ParseLimits(files.ReadLines(kControlFile)); }

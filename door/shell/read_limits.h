@@ -7,6 +7,9 @@
 
 #include "common/data_dir.h"
 
+// The control file as the door opens it (names match without regard to case).
+inline constexpr const char* kControlFile = "vellgame.ctl";
+
 struct GameLimits {
   std::int16_t MaxDays = 0;
   std::int16_t MaxGames = 0;
