@@ -4,8 +4,9 @@
 
 GameLimits ParseLimits(const std::vector<std::string>& lines) {
   GameLimits limits;
-  for (const auto& line : lines) {
-    const auto [key, value] = SplitAt(' ', line);
+  for (const auto& whole_line : lines) {
+    // A text line holds at most 255 characters; the rest is not read.
+    const auto [key, value] = SplitAt(' ', Truncated(whole_line, 255));
     if (key == "MAXDAYS") limits.MaxDays = ReadNumber16(value);
     if (key == "MAXGAMES") limits.MaxGames = ReadNumber16(value);
   }

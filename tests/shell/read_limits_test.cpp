@@ -21,6 +21,10 @@ TEST(ReadLimits, TakesOnlyExactUpperCaseKeys) {
       {{"MAXDAYS abc", "MAXGAMES -2"}, 0, -2},
       {{"", ";MAXDAYS 4", "MAXDAYS $10"}, 16, 0},
       {{}, 0, 0},
+      {{"MAXDAYS" + std::string(250, ' ') + "12"}, 0, 0},
+      {{"MAXDAYS" + std::string(240, ' ') + "12"}, 12, 0},
+      {{"MAXDAYS 12" + std::string(300, 'x')}, 0, 0},
+      {{"MAXGAMES " + std::string(244, '0') + "7"}, 0, 7},
   };
   for (const auto& c : cases) {
     const GameLimits limits = ParseLimits(c.lines);
