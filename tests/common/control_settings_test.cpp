@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/run_time_error.h"
+#include "tests/support/default_control_lines.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -25,28 +26,9 @@ ControlSettings Read(const Lines& lines) {
   return settings;
 }
 
-const Lines kDefaultLines = {
-    "SYSOPFIRST SysopFirstName",
-    "SYSOPLAST SysopLastName",
-    "BBSNAME BBSNameHere",
-    ";MONO",
-    "BBSTYPE SPITFIRE",
-    ";ComPort",
-    ";INTERNAL",
-    "MAXTIME 60",
-    "QUIET",
-    "STATUS ON",
-    "STATFORE 14",
-    "STATBACK 1",
-    ";COLOR1",
-    ";43LINE",
-    "MAXDAYS 30",
-    "MAXGAMES 0",
-};
-
 }  // namespace
 
-TEST(ControlLines, ANewFileHoldsTheSixteenDefaultLines) { EXPECT_EQ(ControlLines(Defaults()), kDefaultLines); }
+TEST(ControlLines, ANewFileHoldsTheSixteenDefaultLines) { EXPECT_EQ(ControlLines(Defaults()), kDefaultControlLines); }
 
 TEST(ControlLines, WritesEveryFieldInItsPlace) {
   ControlSettings settings;
@@ -214,7 +196,7 @@ TEST(ControlFile, AMissingFileIsRunTimeErrorTwo) {
 
 TEST(ControlFile, AFailedWriteLeavesTheOldFileWhole) {
   TempDir dir;
-  dir.WriteLines("Vellgame.ctl", kDefaultLines);
+  dir.WriteLines("Vellgame.ctl", kDefaultControlLines);
   const auto before = dir.ReadBytes("Vellgame.ctl");
   auto settings = Defaults();
   settings.BbsName = std::string(4000, 'b');

@@ -4,30 +4,12 @@
 
 #include "common/run_time_error.h"
 #include "tests/setup/scripted_console.h"
+#include "tests/support/default_control_lines.h"
 #include "tests/support/test_door.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const Lines kDefaultLines = {
-    "SYSOPFIRST SysopFirstName",
-    "SYSOPLAST SysopLastName",
-    "BBSNAME BBSNameHere",
-    ";MONO",
-    "BBSTYPE SPITFIRE",
-    ";ComPort",
-    ";INTERNAL",
-    "MAXTIME 60",
-    "QUIET",
-    "STATUS ON",
-    "STATFORE 14",
-    "STATBACK 1",
-    ";COLOR1",
-    ";43LINE",
-    "MAXDAYS 30",
-    "MAXGAMES 0",
-};
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -69,7 +51,7 @@ TEST(SetupProgram, AMissingFileIsOfferedAndNCreatesNothing) {
 TEST(SetupProgram, YCreatesTheDefaultFileAndShowsTheDefaults) {
   SetupRun setup;
   EXPECT_EQ(setup.Run("YX"), 0);
-  EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl"), kDefaultLines);
+  EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl"), kDefaultControlLines);
   // Leaving with X: the control file stays, no data file is made.
   EXPECT_EQ(setup.Names(), std::vector<std::string>{"Vellgame.ctl"});
   const auto& menu = setup.console.Waits().back();
@@ -90,7 +72,7 @@ TEST(SetupProgram, SavingInANewDirectoryCreatesTheTwoDataFiles) {
 
 TEST(SetupProgram, SavingNeverTouchesExistingDataFiles) {
   SetupRun setup;
-  setup.dir.WriteLines("Vellgame.ctl", kDefaultLines);
+  setup.dir.WriteLines("Vellgame.ctl", kDefaultControlLines);
   const std::string scores = "ALICE\r\n40\r\nBOB\r\n-3\r\n";
   const std::string index = "7\r\n2\r\n5\r\nend\r\n";
   setup.dir.WriteBytes("vellgame.sco", scores);
@@ -153,7 +135,7 @@ TEST(SetupProgram, TheArgumentNamesTheControlFile) {
   SetupRun setup;
   setup.dir.WriteLines("Vellgame.ctl", {"MAXDAYS 5"});
   EXPECT_EQ(setup.Run("yQ", "node2.ctl"), 0);
-  EXPECT_EQ(setup.dir.ReadLines("node2.ctl"), kDefaultLines);
+  EXPECT_EQ(setup.dir.ReadLines("node2.ctl"), kDefaultControlLines);
   EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl"), Lines{"MAXDAYS 5"});
   EXPECT_TRUE(setup.dir.Has("Vellgame.sco"));
   EXPECT_TRUE(setup.dir.Has("Vellgame.gam"));
@@ -165,7 +147,7 @@ TEST(SetupProgram, AControlFileInAnotherDirectoryIsWrittenThere) {
   SetupRun setup;
   std::filesystem::create_directory(setup.dir.Path() / "nodes");
   EXPECT_EQ(setup.Run("YQ", "nodes/node2.ctl"), 0);
-  EXPECT_EQ(setup.dir.ReadLines("nodes/node2.ctl"), kDefaultLines);
+  EXPECT_EQ(setup.dir.ReadLines("nodes/node2.ctl"), kDefaultControlLines);
   EXPECT_EQ(setup.Names(), (std::vector<std::string>{"Vellgame.gam", "Vellgame.sco", "nodes"}));
 }
 
