@@ -21,8 +21,10 @@ std::optional<long> DecimalValue(const std::string& text, long limit) {
   return value;
 }
 
+// "--" and words with two dashes are the door's long options, never a switch.
 bool IsSwitch(const std::string& argument) {
-  return argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-');
+  const bool long_option = argument.starts_with("--");
+  return argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-') && !long_option;
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "common/run_time_error.h"
 #include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
+#include "door/shell/door_options.h"
+#include "door/shell/door_usage.h"
 #include "door/shell/main_menu.h"
 #include "door/shell/read_limits.h"
 #include "door/shell/screens.h"
@@ -68,10 +71,26 @@ void RunCall(Door& door, const DataDir& files, DiceSource& dice) {
 
 int RunDoorProgram(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The long options are answered before any file or screen is touched.
+  DoorOptions options;
+  try {
+    options = ParseDoorOptions(arguments);
+  } catch (const DoorOptionError& error) {
+    std::cerr << error.message << std::endl;
+    return kExitBadStart;
+  }
+  if (options.help) {
+    std::cout << DoorUsageText() << std::flush;
+    return kExitOk;
+  }
+  if (options.version) {
+    std::cout << DoorVersionLine() << std::flush;
+    return kExitOk;
+  }
   const DataDir files(".");
   std::unique_ptr<KitCall> call;
   try {
-    call = DoorStart(kControlFile, arguments, files);
+    call = DoorStart(kControlFile, options.kit_arguments, files);
   } catch (const KitStartError& error) {
     ReportKitStartError(error);
     return error.ExitCode();

@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{.name = "NoMinutes", .arguments = {"/t0"}, .minutes = 0},
         SwitchCase{.name = "Utf8", .arguments = {"/U"}, .utf8_caller = true},
         SwitchCase{.name = "UnknownArgumentsChangeNothing", .arguments = {"PORTNUM", "/X", "/"}},
+        SwitchCase{.name = "TwoDashesAreNoSwitch", .arguments = {"--help", "--L", "--h5", "--"}},
         SwitchCase{.name = "DropPathAndNode",
                    .arguments = {"-dDOOR.SYS", "/N3"},
                    .log_on = LogOn::DropFilePath,

@@ -1,0 +1,11 @@
+// What "vellgame --help" and "vellgame --version" print. The manual page
+// man/vellgame.6 carries the usage text word for word (a test compares).
+#pragma once
+
+#include <string>
+
+// The usage text: lines ended by "\n", each within 79 columns.
+std::string DoorUsageText();
+
+// "vellgame" and the project's version, ended by "\n".
+std::string DoorVersionLine();

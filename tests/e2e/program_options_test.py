@@ -1,0 +1,66 @@
+"""The programs' own command line as a sysop uses it at a shell: --help,
+--version and an unknown option answer at once, on the right stream, with
+the right exit code, and touch no file and no screen."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from door_call import VELLGAME, make_data_dir, snapshot  # noqa: E402
+
+
+def run(program, arguments, directory):
+    return subprocess.run([program] + arguments, cwd=directory, stdin=subprocess.DEVNULL, capture_output=True,
+                          timeout=30)
+
+
+class DoorOptions(unittest.TestCase):
+    def setUp(self):
+        self.data_dir = make_data_dir()
+        self.empty_dir = tempfile.mkdtemp(prefix="vell-e2e-")
+
+    def tearDown(self):
+        shutil.rmtree(self.data_dir)
+        shutil.rmtree(self.empty_dir)
+
+    def check_untouched(self, arguments, expected_code, stdout_check, stderr_check):
+        for directory in (self.data_dir, self.empty_dir):
+            before = snapshot(directory)
+            result = run(VELLGAME, arguments, directory)
+            with self.subTest(arguments=arguments, directory=directory):
+                self.assertEqual(result.returncode, expected_code, result.stderr)
+                stdout_check(result.stdout)
+                stderr_check(result.stderr)
+                for stream in (result.stdout, result.stderr):
+                    self.assertNotIn(b"\x1b", stream)
+                    self.assertNotIn(b"\x0c", stream)
+                self.assertEqual(snapshot(directory), before)
+
+    def test_help_is_the_usage_on_standard_output(self):
+        def usage(out):
+            self.assertTrue(out.startswith(b"Usage: vellgame"), out)
+            for word in (b"/L", b"/D<path>", b"/H[<fd>]", b"BBSTYPE", b"Vellgame.ctl", b"man 6 vellgame"):
+                self.assertIn(word, out)
+        self.check_untouched(["--help"], 0, usage, lambda err: self.assertEqual(err, b""))
+        self.check_untouched(["/L", "--help", "/M"], 0, usage, lambda err: self.assertEqual(err, b""))
+
+    def test_version_is_one_line(self):
+        def version(out):
+            self.assertRegex(out.decode(), r"^vellgame \d+\.\d+\.\d+\n$")
+        self.check_untouched(["--version"], 0, version, lambda err: self.assertEqual(err, b""))
+
+    def test_an_unknown_option_is_named_on_standard_error(self):
+        def message(err):
+            self.assertEqual(err.count(b"\n"), 1, err)
+            self.assertIn(b"--frobnicate", err)
+            self.assertIn(b"--help", err)
+        self.check_untouched(["--frobnicate"], 2, lambda out: self.assertEqual(out, b""), message)
+        self.check_untouched(["/M", "--frobnicate", "--help"], 2, lambda out: self.assertEqual(out, b""), message)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,80 @@
+#include "door/shell/door_options.h"
+
+#include <gtest/gtest.h>
+
+#include "door/shell/door_usage.h"
+
+namespace {
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> kit_arguments;
+};
+
+class LongOptionTable : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(LongOptionTable, ReadsTheOptions) {
+  const OptionCase& expected = GetParam();
+  const DoorOptions options = ParseDoorOptions(expected.arguments);
+  EXPECT_EQ(options.help, expected.help);
+  EXPECT_EQ(options.version, expected.version);
+  EXPECT_EQ(options.kit_arguments, expected.kit_arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
+                         testing::Values(OptionCase{.name = "Nothing", .arguments = {}},
+                                         OptionCase{.name = "Help", .arguments = {"--help"}, .help = true},
+                                         OptionCase{.name = "Version", .arguments = {"--version"}, .version = true},
+                                         OptionCase{.name = "SwitchesGoToTheKit",
+                                                    .arguments = {"/L", "-h5", "?", "-", "/?"},
+                                                    .kit_arguments = {"/L", "-h5", "?", "-", "/?"}},
+                                         OptionCase{.name = "OptionsBetweenSwitches",
+                                                    .arguments = {"/N2", "--version", "-dDOOR.SYS"},
+                                                    .version = true,
+                                                    .kit_arguments = {"/N2", "-dDOOR.SYS"}},
+                                         OptionCase{.name = "DoubleDashEndsTheOptions",
+                                                    .arguments = {"--help", "--", "--version", "/L"},
+                                                    .help = true,
+                                                    .kit_arguments = {"--version", "/L"}}),
+                         [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST(DoorOptions, RefusesWhatItCannotMean) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--frobnicate"}, "vellgame: unknown option \"--frobnicate\"; \"vellgame --help\" shows the usage"},
+      {{"/L", "--HELP"}, "vellgame: unknown option \"--HELP\"; \"vellgame --help\" shows the usage"},
+      {{"--hel"}, "vellgame: unknown option \"--hel\"; \"vellgame --help\" shows the usage"},
+      {{"--help=yes"}, "vellgame: the option \"--help\" takes no value; \"vellgame --help\" shows the usage"},
+      {{"--help", "--x=1"}, "vellgame: unknown option \"--x\"; \"vellgame --help\" shows the usage"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseDoorOptions(c.arguments);
+      ADD_FAILURE() << c.arguments.back() << " was taken";
+    } catch (const DoorOptionError& error) {
+      EXPECT_EQ(error.message, c.message);
+    }
+  }
+}
+
+TEST(DoorUsage, EveryLineFitsAnEightyColumnTerminal) {
+  const std::string text = DoorUsageText();
+  ASSERT_TRUE(text.ends_with("\n"));
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+TEST(DoorUsage, TheVersionLineNamesTheProgram) {
+  EXPECT_TRUE(DoorVersionLine().starts_with("vellgame 1."));
+  EXPECT_TRUE(DoorVersionLine().ends_with("\n"));
+}
+
+}  // namespace
