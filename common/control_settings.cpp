@@ -38,7 +38,13 @@ constexpr NumberKey kNumbers[] = {
     {"MAXDAYS", &ControlSettings::MaxDays},   {"MAXGAMES", &ControlSettings::MaxGames},
 };
 
-std::string Flag(std::string_view key, bool on) { return on ? std::string(key) : ";" + std::string(key); }
+// Built by appending: "literal" + string at -O3 trips a false -Wrestrict in GCC 12.
+std::string Flag(std::string_view key, bool on) {
+  std::string line;
+  if (!on) line += ';';
+  line += key;
+  return line;
+}
 
 std::string Value(std::string_view key, std::string_view value) { return std::string(key) + " " + std::string(value); }
 

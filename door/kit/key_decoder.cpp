@@ -79,10 +79,10 @@ void KeyDecoder::Take(unsigned char byte) {
     case State::Escape:
       if (byte == '[') {
         state_ = State::Csi;
-        sequence_ = "[";
+        sequence_.assign(1, '[');
       } else if (byte == 'O') {
         state_ = State::Ss3;
-        sequence_ = "O";
+        sequence_.assign(1, 'O');
       } else if (IsPrintable(byte)) {
         state_ = State::Ground;
         Emit(DecodedKey::Kind::Alt, byte);
