@@ -122,6 +122,14 @@ Tried TryBarEntry(std::string_view to, const TurnState& turn, TrialPass& pass) {
   return Applied();
 }
 
+// The moves of a line that the validation tries: two, three or four.
+int LastMoveOfLine(const TurnState& turn) { return turn.MovesAllowed > 3 ? 4 : turn.MovesAllowed > 2 ? 3 : 2; }
+
+int PlayedSpike(std::string_view token, char letter, int off_board) {
+  if (IsLetterToken(token, letter)) return off_board;
+  return SpikeNumber(token).value_or(off_board);
+}
+
 // The value of the die that the move from before to after spent.
 int SpentDieValue(const TurnState& turn, const TrialPass& before, const TrialPass& after) {
   return after.Die1Used > before.Die1Used ? turn.Die1 : turn.Die2;
@@ -174,8 +182,7 @@ void ValidateMove(std::string_view from, std::string_view to, const TurnState& t
 void ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board, MoveVerdict& verdict) {
   if (!verdict.MoveOk) return;
   TrialPass pass(board);
-  const int last_move = turn.MovesAllowed > 3 ? 4 : turn.MovesAllowed > 2 ? 3 : 2;
-  for (int k = 1; k <= last_move; ++k) {
+  for (int k = 1; k <= LastMoveOfLine(turn); ++k) {
     ValidateMove(moves.MoveFrom[k], moves.MoveTo[k], turn, pass, verdict);
     if (!verdict.MoveOk) {
       verdict.MoveError += kLineSuffix[k];
@@ -187,6 +194,18 @@ void ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board
     return;
   }
   board = pass.TrialBoard;
+}
+
+std::vector<PlayedMove> PlayedMoves(const MoveList& moves, const TurnState& turn, const Board& board) {
+  TrialPass pass(board);
+  std::vector<PlayedMove> played;
+  for (int k = 1; k <= LastMoveOfLine(turn); ++k) {
+    const Tried tried = TryMove(moves.MoveFrom[k], moves.MoveTo[k], turn, pass);
+    if (tried.refusal != Refusal::None) break;
+    if (!tried.applied) continue;
+    played.push_back({PlayedSpike(moves.MoveFrom[k], 'b', kFromBar), PlayedSpike(moves.MoveTo[k], 'h', kBorneOff)});
+  }
+  return played;
 }
 
 bool CanPlayDie(const TurnState& turn, const TrialPass& pass, int die) {

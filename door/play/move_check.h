@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/play/move_state.h"
+#include "door/play/played_move.h"
 
 // Checks one move on the trial board; when it passes it is applied there and
 // its die is spent. An empty token, or a move with every die already spent,
@@ -19,6 +21,11 @@ void ValidateMove(std::string_view from, std::string_view to, const TurnState& t
 // holds the position after the line. A failure names its move
 // (" in Move Two") and leaves the board as it was.
 void ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board, MoveVerdict& verdict);
+
+// The moves of a legal line as ValidateMoveLine applies them to the board,
+// in order, the tokens read as spikes ("07" is 7, "B" the bar, "H" off);
+// tokens that it ignores are left out.
+std::vector<PlayedMove> PlayedMoves(const MoveList& moves, const TurnState& turn, const Board& board);
 
 // True when some single move with the die passes ValidateMove on the pass's
 // trial board with the dice spent so far, and spends that die.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/play/move_parse.h"
 #include "tests/play/line_case.h"
 
 namespace {
@@ -106,6 +107,46 @@ TEST(ValidateMoveLine, CommitsOnlyALegalLine) {
   ValidateMoveLine(moves, turn, board, verdict);
   EXPECT_TRUE(verdict.MoveOk);
   EXPECT_EQ(board, MakeBoard("X 1:2 12:5 17:2 19:4 20:2 / O 24:2 13:5 8:3 6:5"));
+}
+
+TEST(PlayedMoves, AreTheMovesOfTheLegalLineAsApplied) {
+  const struct {
+    const char* name;
+    const char* board;
+    Side side;
+    int die1;
+    int die2;
+    const char* line;
+    std::vector<PlayedMove> played;
+  } cases[] = {
+      {"InTheOrderTyped", kStart, kSideO, 6, 5, "24-18 18-13", {{24, 18}, {18, 13}}},
+      {"BarAndLeadingZeros",
+       "X bar:1 1:1 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5",
+       kSideX,
+       2,
+       5,
+       "B-02 012-17",
+       {{kFromBar, 2}, {12, 17}}},
+      {"BearingOff",
+       "X 19:5 20:5 23:5 / O 24:2 13:5 8:3 6:5",
+       kSideX,
+       6,
+       2,
+       "19-h 23-H",
+       {{19, kBorneOff}, {23, kBorneOff}}},
+      {"OBearsOff", "X 1:2 12:5 17:3 19:5 / O 1:2 2:13", kSideO, 2, 1, "2-h 1-h", {{2, kBorneOff}, {1, kBorneOff}}},
+      {"FourOfADouble", kStart, kSideO, 4, 4, "24-20 24-20 13-9 13-9", {{24, 20}, {24, 20}, {13, 9}, {13, 9}}},
+  };
+  for (const auto& c : cases) {
+    const Board board = MakeBoard(c.board);
+    const TurnState turn = MakeTurnState(c.die1, c.die2, c.side);
+    MoveVerdict verdict;
+    const MoveList moves = ParseMoveLine(c.line, turn.MovesAllowed, verdict);
+    Board after = board;
+    ValidateMoveLine(moves, turn, after, verdict);
+    ASSERT_TRUE(verdict.MoveOk) << c.name << ": " << verdict.MoveError;
+    EXPECT_EQ(PlayedMoves(moves, turn, board), c.played) << c.name;
+  }
 }
 
 TEST(ValidateMove, SpendsTheDieOfTheDistance) {

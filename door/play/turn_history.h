@@ -1,0 +1,57 @@
+// The history of a game, "Vgame" + N + ".his": one CR LF line per completed
+// turn, oldest first, as FormatTurnLine writes it:
+//
+//   9/14/1992 O 6-5 24-18 18-13
+//   9/15/1992 X 4-4 b-4 4-8 12-16 12-16 accepted:4 challenged
+//   9/16/1992 O 6-6 none declined
+//
+// the date as the game file writes it, the side that moved (X or O), the dice
+// with the larger first, then each move in the order it was applied ("b" the
+// bar, "h" borne off) or "none" for a roll without a move, then the doubling
+// events: "accepted:N" (took the opponent's challenge, the cube is now N) or
+// "declined" (refused it), and "challenged" (challenged the opponent).
+// A line that does not read so is ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "door/play/played_move.h"
+#include "door/play/turn_answers.h"
+
+struct TurnRecord {
+  std::string date;  // month/day/year, as the game file's line 2
+  char side = 'X';   // 'X' or 'O'
+  int high_die = 1;
+  int low_die = 1;
+  std::vector<PlayedMove> moves;  // in the order applied; empty: no move
+  TurnAnswers answers;
+  int cube = 1;  // the cube after the turn's answers
+
+  bool operator==(const TurnRecord&) const = default;
+};
+
+// "Vgame7.his" for game 7.
+std::string HistoryFileName(int game_number);
+
+// The turn's line, without its line end.
+std::string FormatTurnLine(const TurnRecord& turn);
+// The turn that the line holds, or nullopt when it does not read as one.
+std::optional<TurnRecord> ParseTurnLine(std::string_view line);
+
+// The whole history with the turn added as its last line (CR LF).
+std::string AppendTurn(std::string_view history, const TurnRecord& turn);
+// The last turn of the history: its last line that is not blank, when that
+// line reads as a turn; nullopt for no history or a damaged last line.
+std::optional<TurnRecord> LastTurn(std::string_view history);
+
+// "24-18", "b-3", "20-h".
+std::string MoveText(const PlayedMove& move);
+
+// "Last turn: BOB BROWN rolled 6-5 and moved 24-18 18-13." or
+// "Last turn: BOB BROWN rolled 6-5 and had no move.". A line that would pass
+// 79 columns (a long name and four moves) says "Player O" instead of the
+// name, so that it never wraps on an 80-column screen.
+std::string LastTurnText(const TurnRecord& turn, std::string_view name);
