@@ -130,7 +130,7 @@ void ApplyControlLines(const std::vector<std::string>& lines, ControlSettings& s
 }
 
 void ReadControlFile(const DataDir& files, std::string_view name, ControlSettings& settings) {
-  ApplyControlLines(files.ReadLines(name), settings);
+  ApplyControlLines(files.ReadLines(name, kControlFileLimits, Links::Followed), settings);
 }
 
 void WriteControlFile(const DataDir& files, std::string_view name, const ControlSettings& settings) {

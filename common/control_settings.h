@@ -36,6 +36,9 @@ struct ControlSettings {
 
 // The longest line the reader takes; the rest of a longer line is dropped.
 inline constexpr std::size_t kControlLineLimit = 255;
+// What the readers take of the control file: the setup program writes
+// sixteen lines; a sysop's comments and additions fit many times over.
+inline constexpr LineLimits kControlFileLimits{kTextFileLimits.lines, kControlLineLimit};
 
 // The default name of the setup program's control file.
 inline constexpr std::string_view kControlFileName = "Vellgame.ctl";
@@ -55,7 +58,7 @@ std::vector<std::string> ControlLines(const ControlSettings& settings);
 void ApplyControlLines(const std::vector<std::string>& lines, ControlSettings& settings);
 
 // Reads the file into settings (fields without a line keep their values); a
-// missing file is a run-time error.
+// missing file is a run-time error. The file may be a link.
 void ReadControlFile(const DataDir& files, std::string_view name, ControlSettings& settings);
 
 // Replaces the file whole with the sixteen lines: a reader on another node sees

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
@@ -30,6 +31,8 @@ bool WriteAll(int fd, std::string_view content) {
   }
   return true;
 }
+
+constexpr std::size_t kReadChunk = 8192;
 
 constexpr std::string_view kTemporaryPrefix = ".vell-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -99,36 +102,32 @@ std::filesystem::path DataDir::Resolve(std::string_view name) const {
 
 bool DataDir::Exists(std::string_view name) const {
   if (name.empty()) return false;
-  const int fd = ::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  ::close(fd);
-  return regular;
+  try {
+    return OpenIfExists(name, Links::Followed).has_value();
+  } catch (const RunTimeError&) {
+    return false;
+  }
+}
+
+std::optional<RegularFile> DataDir::OpenIfExists(std::string_view name, Links links) const {
+  return RegularFile::OpenIfExists(Resolve(name), name, links);
+}
+
+std::optional<std::string> DataDir::ReadIfExists(std::string_view name, std::size_t max_bytes, Links links) const {
+  auto file = OpenIfExists(name, links);
+  if (!file) return std::nullopt;
+  std::string content;
+  char buffer[kReadChunk];
+  while (content.size() < max_bytes) {
+    const std::size_t got = file->Read(buffer, std::min(sizeof buffer, max_bytes - content.size()));
+    if (got == 0) break;
+    content.append(buffer, got);
+  }
+  return content;
 }
 
 std::optional<std::string> DataDir::ReadIfExists(std::string_view name) const {
-  const auto path = Resolve(name);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    ThrowFileError(std::string(name), errno, false);
-  }
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ThrowFileError(std::string(name), error, false);
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return content;
+  return ReadIfExists(name, kWholeFileLimit, Links::Refused);
 }
 
 std::string DataDir::Read(std::string_view name) const {
@@ -137,7 +136,26 @@ std::string DataDir::Read(std::string_view name) const {
   return std::move(*content);
 }
 
-std::vector<std::string> DataDir::ReadLines(std::string_view name) const { return SplitLines(Read(name)); }
+std::optional<std::vector<std::string>> DataDir::ReadLinesIfExists(std::string_view name, LineLimits limits,
+                                                                   Links links) const {
+  auto file = OpenIfExists(name, links);
+  if (!file) return std::nullopt;
+  LineCollector lines(limits);
+  char buffer[kReadChunk];
+  for (;;) {
+    const std::size_t got = file->Read(buffer, sizeof buffer);
+    if (got == 0 || !lines.Take(std::string_view(buffer, got))) break;
+  }
+  return std::move(lines).Finish();
+}
+
+std::vector<std::string> DataDir::ReadLines(std::string_view name, LineLimits limits, Links links) const {
+  auto lines = ReadLinesIfExists(name, limits, links);
+  if (!lines) ThrowFileError(std::string(name), ENOENT, false);
+  return std::move(*lines);
+}
+
+std::vector<std::string> DataDir::ReadLines(std::string_view name) const { return ReadLines(name, kTextFileLimits); }
 
 void DataDir::Replace(std::string_view name, std::string_view content) const {
   const auto target = Resolve(name);

@@ -1,7 +1,11 @@
 // The data directory that every node of the BBS shares: file names matched
-// without regard to letter case, files read whole, replaced whole (temporary
-// file, flush, rename), and an exclusive lock for read-modify-write sections.
-// Every failure throws RunTimeError.
+// without regard to letter case, files read up to what their readers keep,
+// replaced whole (temporary file, flush, rename), and an exclusive lock for
+// read-modify-write sections. Every failure throws RunTimeError.
+//
+// Only regular files are read: a directory, FIFO, device or socket in a
+// file's place is run-time error 5, and so is a symbolic link unless the
+// reader follows links (Links::Followed). Nothing is read beyond its limit.
 #pragma once
 
 #include <chrono>
@@ -11,7 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/regular_file.h"
+#include "common/text_file.h"
+
 class DataDirLock;
+
+// The most bytes Read and ReadIfExists take of a file, and the lines that
+// ReadLines keeps when its reader names no limits of its own.
+inline constexpr std::size_t kWholeFileLimit = std::size_t{1} << 20;
+inline constexpr LineLimits kTextFileLimits{4096, 255};
 
 class DataDir {
  public:
@@ -23,15 +35,30 @@ class DataDir {
   // ignoring letter case, else name as spelled (for a file still to be made).
   std::filesystem::path Resolve(std::string_view name) const;
 
-  // True when name is not empty and the file can be opened for reading.
+  // True when name is not empty and names a regular file (also through a
+  // link) that can be opened for reading. Never waits.
   bool Exists(std::string_view name) const;
 
-  // The whole content; a missing file is run-time error 2.
+  // The file opened for reading, or nullopt when it does not exist.
+  std::optional<RegularFile> OpenIfExists(std::string_view name, Links links) const;
+
+  // The content up to its first kWholeFileLimit bytes; a missing file is
+  // run-time error 2. A link is refused.
   std::string Read(std::string_view name) const;
-  // The content, or nullopt when the file does not exist.
+  // The content up to its first kWholeFileLimit bytes, or nullopt when the
+  // file does not exist. A link is refused.
   std::optional<std::string> ReadIfExists(std::string_view name) const;
-  // The lines of the file (see SplitLines).
+  // The content up to its first max_bytes bytes, or nullopt.
+  std::optional<std::string> ReadIfExists(std::string_view name, std::size_t max_bytes, Links links) const;
+
+  // The lines of the file (see SplitLines) within kTextFileLimits; a
+  // missing file is run-time error 2. A link is refused.
   std::vector<std::string> ReadLines(std::string_view name) const;
+  // The lines within the reader's limits (see LineCollector).
+  std::vector<std::string> ReadLines(std::string_view name, LineLimits limits, Links links = Links::Refused) const;
+  // The same, or nullopt when the file does not exist.
+  std::optional<std::vector<std::string>> ReadLinesIfExists(std::string_view name, LineLimits limits,
+                                                            Links links = Links::Refused) const;
 
   // Replaces the file whole, or creates it: the content goes to a temporary
   // file in the directory, is flushed to disk and renamed over the old file,

@@ -1,7 +1,15 @@
 #include "common/text_file.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+
+}  // namespace
+
 std::vector<std::string> SplitLines(std::string_view content) {
-  const auto ctrl_z = content.find('\x1a');
+  const auto ctrl_z = content.find(kCtrlZ);
   if (ctrl_z != std::string_view::npos) content = content.substr(0, ctrl_z);
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -26,4 +34,40 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     content += "\r\n";
   }
   return content;
+}
+
+bool LineCollector::Take(std::string_view bytes) {
+  while (!done_ && !bytes.empty()) {
+    if (lines_.size() >= limits_.lines) {
+      done_ = true;
+      break;
+    }
+    const auto stop = bytes.find_first_of(std::string_view("\n\x1a", 2));
+    const std::string_view part = bytes.substr(0, stop);
+    if (!part.empty()) in_line_ = true;
+    const std::size_t room = limits_.line_length + 1 - std::min(line_.size(), limits_.line_length + 1);
+    line_.append(part.substr(0, room));
+    if (stop == std::string_view::npos) break;
+    if (bytes[stop] == kCtrlZ) {
+      done_ = true;
+      break;
+    }
+    EndLine();
+    bytes.remove_prefix(stop + 1);
+  }
+  if (lines_.size() >= limits_.lines) done_ = true;
+  return !done_;
+}
+
+void LineCollector::EndLine() {
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  if (line_.size() > limits_.line_length) line_.resize(limits_.line_length);
+  if (lines_.size() < limits_.lines) lines_.push_back(std::move(line_));
+  line_.clear();
+  in_line_ = false;
+}
+
+std::vector<std::string> LineCollector::Finish() && {
+  if (in_line_) EndLine();
+  return std::move(lines_);
 }

@@ -2,6 +2,7 @@
 // without a line end and a DOS Ctrl-Z end all read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,3 +13,36 @@ std::vector<std::string> SplitLines(std::string_view content);
 
 // The lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
+
+// What a reader keeps of a text file: its first `lines` lines, each cut to
+// `line_length` characters. What lies beyond is never held in memory.
+struct LineLimits {
+  std::size_t lines = 0;
+  std::size_t line_length = 255;
+};
+
+// The lines of a file as its bytes come in, kept within the limits. The
+// result is SplitLines of the whole content, each line cut to line_length,
+// the first `lines` of them; the rest of an overlong line is skipped as it
+// arrives, and once the lines are there nothing more is wanted.
+class LineCollector {
+ public:
+  explicit LineCollector(LineLimits limits) : limits_(limits) {}
+
+  // Takes the next bytes; false once no more bytes can change the lines
+  // (all of them are there, or a Ctrl-Z ended the content).
+  bool Take(std::string_view bytes);
+  // The lines, after the file's last byte.
+  std::vector<std::string> Finish() &&;
+
+ private:
+  void EndLine();
+
+  LineLimits limits_;
+  std::vector<std::string> lines_;
+  // The line being read: its first line_length + 1 characters (one more, so
+  // that a CR before the line end can still be told from a kept character).
+  std::string line_;
+  bool in_line_ = false;
+  bool done_ = false;
+};

@@ -13,6 +13,7 @@ using std::chrono::minutes;
 constexpr int kPageLines = 23;
 constexpr int kFilePageLines = 23;
 constexpr std::size_t kLineLimit = 255;
+constexpr std::size_t kShowChunk = 8192;
 constexpr std::string_view kMorePrompt = "<More>";
 constexpr std::string_view kFilePrompt = "Continue,Stop,Non-stop ? ";
 constexpr std::string_view kTimeUp = "(*** Time limit exceeded ***)\r\n";
@@ -135,12 +136,12 @@ void Door::DoorSetBackground(int colour) {
   last_foreground_.reset();
 }
 
-// The file's content, or nullopt when it cannot be opened for reading
-// (missing, a folder, no permission). A failure while reading it is still a
-// run-time error.
-std::optional<std::string> Door::ReadShownFile(std::string_view name) const {
+// The file opened for reading, or nullopt when it cannot be (missing, a
+// folder, a FIFO, no permission). A link is followed: sysops link the
+// texts. A failure while reading it is still a run-time error.
+std::optional<RegularFile> Door::OpenShownFile(std::string_view name) const {
   try {
-    return files_.ReadIfExists(name);
+    return files_.OpenIfExists(name, Links::Followed);
   } catch (const RunTimeError& error) {
     if (error.Number() == static_cast<int>(RunTimeCode::DiskReadError)) throw;
     return std::nullopt;
@@ -148,8 +149,8 @@ std::optional<std::string> Door::ReadShownFile(std::string_view name) const {
 }
 
 void Door::DoorShowFile(std::string_view name) {
-  auto content = ReadShownFile(name);
-  if (!content) {
+  auto file = OpenShownFile(name);
+  if (!file) {
     DoorWriteLine("File " + std::string(name) + " missing - please inform sysop");
     return;
   }
@@ -157,37 +158,55 @@ void Door::DoorShowFile(std::string_view name) {
   paging_ = false;
   bool prompting = true;
   int line_ends = 0;
-  std::string_view rest = *content;
-  if (const auto ctrl_z = rest.find('\x1a'); ctrl_z != std::string_view::npos) rest = rest.substr(0, ctrl_z);
-  bool stopped = false;
-  while (!rest.empty() && !stopped) {
-    const auto end = rest.find('\n');
-    const std::size_t take = end == std::string_view::npos ? rest.size() : end + 1;
-    channel_.Send(rest.substr(0, take));
-    rest.remove_prefix(take);
-    if (end == std::string_view::npos) break;
-    ++line_ends;
-    if (const auto key = PollKey()) {
-      if (*key == kCtrlS) {
-        WaitKey();
-      } else if (*key == kCtrlK || *key == kCtrlC) {
-        channel_.Send("\r\n");
+  bool colour_codes = false;
+  bool ended = false;
+  // The file is paged as it is read: a huge text costs no memory.
+  char buffer[kShowChunk];
+  while (!ended) {
+    const std::size_t got = file->Read(buffer, sizeof buffer);
+    if (got == 0) break;
+    std::string_view rest(buffer, got);
+    if (const auto ctrl_z = rest.find('\x1a'); ctrl_z != std::string_view::npos) {
+      rest = rest.substr(0, ctrl_z);
+      ended = true;
+    }
+    if (rest.find('\x1b') != std::string_view::npos) colour_codes = true;
+    bool stopped = false;
+    while (!rest.empty() && !stopped) {
+      const auto end = rest.find('\n');
+      const std::size_t take = end == std::string_view::npos ? rest.size() : end + 1;
+      channel_.Send(rest.substr(0, take));
+      rest.remove_prefix(take);
+      if (end == std::string_view::npos) {
+        // A line that goes on in the next piece: what came so far goes out.
+        channel_.Flush();
         break;
       }
+      ++line_ends;
+      if (const auto key = PollKey()) {
+        if (*key == kCtrlS) {
+          WaitKey();
+        } else if (*key == kCtrlK || *key == kCtrlC) {
+          channel_.Send("\r\n");
+          stopped = true;
+          break;
+        }
+      }
+      if (prompting && line_ends == kFilePageLines) {
+        line_ends = 0;
+        channel_.Send(kFilePrompt);
+        const unsigned char key = WaitKey();
+        channel_.Send(std::string(kFilePrompt.size() + 1, '\b'));
+        channel_.SendLocal("\x1b[K");
+        if (key == 'S' || key == 's') stopped = true;
+        if (key == 'N' || key == 'n') prompting = false;
+      }
     }
-    if (prompting && line_ends == kFilePageLines) {
-      line_ends = 0;
-      channel_.Send(kFilePrompt);
-      const unsigned char key = WaitKey();
-      channel_.Send(std::string(kFilePrompt.size() + 1, '\b'));
-      channel_.SendLocal("\x1b[K");
-      if (key == 'S' || key == 's') stopped = true;
-      if (key == 'N' || key == 'n') prompting = false;
-    }
+    if (stopped) ended = true;
   }
   paging_ = true;
   // A file with colour codes of its own leaves the caller in another colour.
-  if (content->find('\x1b') != std::string::npos) last_foreground_.reset();
+  if (colour_codes) last_foreground_.reset();
   DoorSetForeground(colour_before);
 }
 

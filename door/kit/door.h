@@ -68,7 +68,7 @@ class Door {
   void EndForTime();
   void RefreshStatus();
   void CountLine();
-  std::optional<std::string> ReadShownFile(std::string_view name) const;
+  std::optional<RegularFile> OpenShownFile(std::string_view name) const;
 
   Channel& channel_;
   const CallClock& clock_;

@@ -4,12 +4,32 @@
 
 #include "common/run_time_error.h"
 #include "common/text.h"
+#include "common/text_file.h"
 #include "door/kit/door_start.h"
 #include "door/kit/drop_file_fields.h"
 
 namespace {
 
 constexpr int kBadStartExit = 2;
+
+// What the kit takes of a drop file: the longest text layout has 52 lines
+// and writers append more, so 200 lines of 255 characters; PCBOARD.SYS is a
+// binary record of under 200 bytes.
+constexpr LineLimits kDropFileLimits{200, 255};
+constexpr std::size_t kPcBoardBytes = 4096;
+
+bool IsPcBoard(DropFileType type) {
+  return type == DropFileType::PcBoard || type == DropFileType::PcBoard12 || type == DropFileType::PcBoard14;
+}
+
+// The drop file's content within the kit's limits; nullopt when missing.
+// Drop files may be links: the BBS writes them where it likes.
+std::optional<std::string> DropFileContent(const DataDir& place, DropFileType type, std::string_view name) {
+  if (IsPcBoard(type)) return place.ReadIfExists(name, kPcBoardBytes, Links::Followed);
+  const auto lines = place.ReadLinesIfExists(name, kDropFileLimits, Links::Followed);
+  if (!lines) return std::nullopt;
+  return JoinLines(*lines);
+}
 
 [[noreturn]] void InfoBbsNotSupported() {
   throw KitStartError(
@@ -90,7 +110,7 @@ DropFileCall ReadDropFile(DropFileType type, const std::filesystem::path& path, 
   const std::string shown = place.Resolve(name).string();
   std::optional<std::string> content;
   try {
-    content = place.ReadIfExists(name);
+    content = DropFileContent(place, type, name);
   } catch (const RunTimeError& error) {
     throw KitStartError("ERROR: Drop file " + shown + " cannot be read: " + error.Reason(), kBadStartExit, false);
   }

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "common/control_settings.h"
 #include "common/text.h"
-#include "common/text_file.h"
 #include "door/kit/door_start.h"
 
 namespace {
@@ -125,10 +125,10 @@ KitSettings ReadKitControl(const std::vector<std::string>& lines) {
 }
 
 KitSettings LoadKitControl(const DataDir& files, std::string_view control_file) {
-  const auto content = files.ReadIfExists(control_file);
-  if (!content) {
+  const auto lines = files.ReadLinesIfExists(control_file, kControlFileLimits, Links::Followed);
+  if (!lines) {
     throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!", kMissingFileExit,
                         true);
   }
-  return ReadKitControl(SplitLines(*content));
+  return ReadKitControl(*lines);
 }

@@ -1,5 +1,6 @@
 #include "door/shell/read_limits.h"
 
+#include "common/control_settings.h"
 #include "common/text.h"
 
 GameLimits ParseLimits(const std::vector<std::string>& lines) {
@@ -13,4 +14,6 @@ GameLimits ParseLimits(const std::vector<std::string>& lines) {
   return limits;
 }
 
-GameLimits ReadLimits(const DataDir& files) { return ParseLimits(files.ReadLines(kControlFile)); }
+GameLimits ReadLimits(const DataDir& files) {
+  return ParseLimits(files.ReadLines(kControlFile, kControlFileLimits, Links::Followed));
+}

@@ -1,12 +1,17 @@
 #include "common/data_dir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <variant>
 
 #include "common/run_time_error.h"
+#include "common/text_file.h"
 #include "tests/support/test_door.h"
 
 TEST(DataDir, FindsNamesWithoutRegardToCase) {
@@ -92,4 +97,114 @@ TEST(DataDir, StaleTemporariesAreErasedAndNothingElse) {
   EXPECT_TRUE(dir.Has(".vell-456-1.tmp"));
   EXPECT_TRUE(dir.Has("Vgame1.gam"));
   EXPECT_TRUE(dir.Has(".vell-notes.txt"));
+}
+
+namespace {
+
+// What a read of an odd file gives: its lines, nothing (no such file), or a
+// run-time error whose reason holds the text.
+struct OddRead {
+  std::optional<std::vector<std::string>> lines;
+  int error = 0;
+  std::string reason;
+};
+
+OddRead ReadOdd(const DataDir& files, std::string_view name, Links links) {
+  OddRead read;
+  try {
+    read.lines = files.ReadLinesIfExists(name, LineLimits{35, 255}, links);
+  } catch (const RunTimeError& error) {
+    read.error = error.Number();
+    read.reason = error.Reason();
+    EXPECT_EQ(error.File(), name);
+  }
+  return read;
+}
+
+std::string TenMegabytes() {
+  std::string content;
+  const std::string line = std::string(98, '7') + "\r\n";
+  while (content.size() < 10'000'000) content += line;
+  return content;
+}
+
+}  // namespace
+
+TEST(DataDir, OddFilesInADataFilesPlaceAreReadWithinLimitsOrRefusedAtOnce) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;  // makes "Vgame1.gam"
+    // What a reader that refuses links and one that follows them get: the
+    // lines, or the reason of run-time error 5 (empty for "no such file").
+    std::variant<Lines, std::string> refused;
+    std::variant<Lines, std::string> followed;
+  };
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  const std::string ten_megabytes = TenMegabytes();
+  const Lines first_lines(35, std::string(98, '7'));
+  const Lines binary_lines = [&] {
+    Lines lines = SplitLines(binary);
+    lines.resize(std::min<std::size_t>(lines.size(), 35));
+    for (auto& line : lines) line.resize(std::min<std::size_t>(line.size(), 255));
+    return lines;
+  }();
+  const auto write = [](std::string content) {
+    return [content](const TempDir& dir) { dir.WriteBytes("Vgame1.gam", content); };
+  };
+  const auto link_to = [](std::string target) {
+    return [target](const TempDir& dir) { std::filesystem::create_symlink(target, dir.Path() / "Vgame1.gam"); };
+  };
+  TempDir elsewhere;
+  elsewhere.WriteLines("secret.txt", {"not for callers"});
+  const std::vector<Case> cases = {
+      {"empty", write(""), Lines{}, Lines{}},
+      {"one huge line", write(std::string(3'000'000, 'x')), Lines{std::string(255, 'x')}, Lines{std::string(255, 'x')}},
+      {"10 MB", write(ten_megabytes), first_lines, first_lines},
+      {"binary", write(binary), binary_lines, binary_lines},
+      {"a directory", [](const TempDir& dir) { std::filesystem::create_directory(dir.Path() / "Vgame1.gam"); },
+       "not a regular file: a directory", "not a regular file: a directory"},
+      {"a FIFO", [](const TempDir& dir) { ASSERT_EQ(::mkfifo((dir.Path() / "Vgame1.gam").c_str(), 0644), 0); },
+       "not a regular file: a FIFO", "not a regular file: a FIFO"},
+      {"a dangling link", link_to("/nonexistent-vell-target"), "not a regular file: a symbolic link", ""},
+      {"a link to a regular file elsewhere", link_to((elsewhere.Path() / "secret.txt").string()),
+       "not a regular file: a symbolic link", Lines{"not for callers"}},
+      {"a link to an endless device", link_to("/dev/zero"), "not a regular file: a symbolic link",
+       "not a regular file: a character device"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    c.make(dir);
+    const DataDir files(dir.Path());
+    const std::pair<Links, const std::variant<Lines, std::string>*> readers[] = {{Links::Refused, &c.refused},
+                                                                                 {Links::Followed, &c.followed}};
+    for (const auto& [links, expected] : readers) {
+      const char* how = links == Links::Refused ? "refusing links" : "following links";
+      const auto started = std::chrono::steady_clock::now();
+      const OddRead read = ReadOdd(files, "vgame1.gam", links);
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.name << ", " << how;
+      if (const auto* lines = std::get_if<Lines>(expected)) {
+        EXPECT_EQ(read.error, 0) << c.name << ", " << how << ": " << read.reason;
+        EXPECT_EQ(read.lines, *lines) << c.name << ", " << how;
+      } else if (const auto& reason = std::get<std::string>(*expected); reason.empty()) {
+        EXPECT_EQ(read.error, 0) << c.name << ", " << how;
+        EXPECT_EQ(read.lines, std::nullopt) << c.name << ", " << how;
+      } else {
+        EXPECT_EQ(read.error, 5) << c.name << ", " << how;
+        EXPECT_EQ(read.reason, reason) << c.name << ", " << how;
+      }
+    }
+    const bool regular_behind = std::holds_alternative<Lines>(c.followed);
+    EXPECT_EQ(files.Exists("Vgame1.gam"), regular_behind) << c.name;
+  }
+}
+
+TEST(DataDir, WholeFileReadsStopAtTheirLimit) {
+  TempDir dir;
+  dir.WriteBytes("big.jnl", TenMegabytes());
+  const DataDir files(dir.Path());
+  EXPECT_EQ(files.Read("big.jnl").size(), kWholeFileLimit);
+  EXPECT_EQ(files.ReadIfExists("big.jnl", 100, Links::Refused)->size(), 100U);
+  EXPECT_EQ(files.ReadLines("big.jnl").size(), kTextFileLimits.lines);
 }

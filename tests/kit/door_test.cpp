@@ -1,8 +1,10 @@
 #include "door/kit/door.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/test_door.h"
 
@@ -132,6 +134,12 @@ TEST(DoorReadLine, ALineEndingInASemicolonHoldsNothingBackAfterItsLastPiece) {
   }
 }
 
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
 TEST(DoorShowFile, AFileThatCannotBeOpenedIsOneLine) {
   TestDoor missing;
   missing.door.DoorShowFile("VRules.txt");
@@ -142,12 +150,37 @@ TEST(DoorShowFile, AFileThatCannotBeOpenedIsOneLine) {
   std::filesystem::create_directory(folder.dir.Path() / "VRules.txt");
   folder.door.DoorShowFile("VRules.txt");
   EXPECT_EQ(folder.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
+  // Nor a FIFO (whose open would wait for a writer) or an endless device.
+  TestDoor fifo;
+  ASSERT_EQ(::mkfifo((fifo.dir.Path() / "VRules.txt").c_str(), 0644), 0);
+  fifo.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(fifo.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
+  TestDoor device;
+  std::filesystem::create_symlink("/dev/zero", device.dir.Path() / "VRules.txt");
+  device.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(device.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
 }
 
-std::string NumberedLines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
-  return text;
+TEST(DoorShowFile, ALinkedTextIsShownAndAHugeOneIsReadOnlyAsFarAsItIsPaged) {
+  TestDoor linked;
+  TempDir elsewhere;
+  elsewhere.WriteBytes("rules.txt", "linked rules\r\n");
+  std::filesystem::create_symlink(elsewhere.Path() / "rules.txt", linked.dir.Path() / "VRules.txt");
+  linked.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(linked.caller.Take(), "linked rules\r\n" + kEsc + "[0;37m");
+  // A sparse text of a gigabyte: Stop at the first prompt, and what was
+  // sent is the first page.
+  TestDoor huge;
+  {
+    std::ofstream text(huge.dir.Path() / "VRules.txt", std::ios::binary);
+    text << NumberedLines(30);
+  }
+  std::filesystem::resize_file(huge.dir.Path() / "VRules.txt", std::uintmax_t{1} << 30);
+  huge.caller.Type("s");
+  huge.door.DoorShowFile("VRules.txt");
+  const std::string sent = huge.caller.Take();
+  EXPECT_EQ(sent.substr(0, NumberedLines(23).size()), NumberedLines(23));
+  EXPECT_LT(sent.size(), 1000U);
 }
 
 TEST(DoorShowFile, PromptsEveryTwentyThreeLinesAndStopsOnS) {

@@ -1,6 +1,7 @@
 #include "door/kit/drop_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -294,8 +295,13 @@ TEST(DropFile, ReadFromADirectoryInAnyLetterCase) {
 TEST(DropFile, MissingOrUnreadableIsABadStart) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "DOOR.SYS");
-  const std::pair<std::filesystem::path, const char*> rows[] = {{dir.Path() / "CHAIN.TXT", "is missing!"},
-                                                                {dir.Path() / "DOOR.SYS", "cannot be read"}};
+  ASSERT_EQ(::mkfifo((dir.Path() / "DORINFO1.DEF").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "PCBOARD.SYS");
+  const std::pair<std::filesystem::path, const char*> rows[] = {
+      {dir.Path() / "CHAIN.TXT", "is missing!"},
+      {dir.Path() / "DOOR.SYS", "cannot be read: not a regular file: a directory"},
+      {dir.Path() / "DORINFO1.DEF", "cannot be read: not a regular file: a FIFO"},
+      {dir.Path() / "PCBOARD.SYS", "cannot be read: not a regular file: a character device"}};
   for (const auto& [path, part] : rows) {
     try {
       ReadDropFile(DropFileType::DoorSys, path);
@@ -306,6 +312,18 @@ TEST(DropFile, MissingOrUnreadableIsABadStart) {
       EXPECT_NE(error.Text().find(part), std::string::npos) << error.Text();
     }
   }
+}
+
+TEST(DropFile, AnOverlongLineCostsOnlyWhatTheKitKeepsAndALinkIsFollowed) {
+  TempDir dir;
+  std::string content = Fixture("door_sys_52.txt");
+  const auto first_line_end = content.find("\r\n");
+  content.insert(first_line_end, std::string(3'000'000, ' '));
+  TempDir elsewhere;
+  elsewhere.WriteBytes("DOOR.SYS", content);
+  std::filesystem::create_symlink(elsewhere.Path() / "DOOR.SYS", dir.Path() / "DOOR.SYS");
+  const DropFileCall call = ReadDropFile(DropFileType::DoorSys, dir.Path() / "DOOR.SYS");
+  EXPECT_EQ(call.first_name, "MARTA");
 }
 
 TEST(DropFile, InfoBbsIsNotSupported) {
