@@ -1,0 +1,142 @@
+// The computer opponent's figures, in one run:
+//  - the built-in engine's time per move over random positions and rolls
+//    (bar, bearing off and doubles among them): median and worst, one core;
+//  - its strength over whole games from the start position against a random
+//    legal mover and against the mover that plays the first accepted line,
+//    each side played half of the games.
+//   vell_engine_perf [POSITIONS] [GAMES]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/engine/choose_line.h"
+#include "door/engine/playable_lines.h"
+#include "tests/play/board_diagram.h"
+#include "tests/play/random_board.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A player: the position after its move, or nullopt when it has none.
+using Mover = std::function<std::optional<Board>(const Board&, const TurnState&)>;
+
+std::optional<Board> BuiltIn(const Board& board, const TurnState& turn) {
+  std::optional<PlayableLine> line = ChooseLine(board, turn);
+  if (!line) return std::nullopt;
+  return line->board;
+}
+
+std::optional<Board> FirstLine(const Board& board, const TurnState& turn) {
+  const std::vector<PlayableLine> lines = PlayableLines(board, turn);
+  if (lines.empty()) return std::nullopt;
+  return lines.front().board;
+}
+
+Mover RandomMover(unsigned seed) {
+  auto random = std::make_shared<Random>(seed);
+  return [random](const Board& board, const TurnState& turn) -> std::optional<Board> {
+    const std::vector<PlayableLine> lines = PlayableLines(board, turn);
+    if (lines.empty()) return std::nullopt;
+    return lines[static_cast<std::size_t>(Below(*random, static_cast<int>(lines.size())))].board;
+  };
+}
+
+bool Won(const Board& board, Side side) { return (side == kSideX ? board.HomeX : board.HomeO) == kPiecesPerSide; }
+
+// One game from the start position, O first as in the door; the winner.
+Side PlayGame(const Mover& x, const Mover& o, Random& dice) {
+  Board board = StartPosition();
+  Side moving = kSideO;
+  for (;;) {
+    const TurnState turn = MakeTurnState(1 + Below(dice, 6), 1 + Below(dice, 6), moving);
+    if (std::optional<Board> after = (moving == kSideX ? x : o)(board, turn)) board = *after;
+    if (Won(board, moving)) return moving;
+    moving = moving == kSideX ? kSideO : kSideX;
+  }
+}
+
+// The share of games that the engine wins, playing X in half of them.
+double WinShare(const Mover& engine, const Mover& opponent, int games, unsigned seed) {
+  Random dice(seed);
+  int won = 0;
+  for (int game = 0; game < games; ++game) {
+    const bool engine_x = game % 2 == 0;
+    const Side winner = engine_x ? PlayGame(engine, opponent, dice) : PlayGame(opponent, engine, dice);
+    won += (winner == kSideX) == engine_x ? 1 : 0;
+  }
+  return static_cast<double>(won) / games;
+}
+
+struct Times {
+  double median_ms;
+  double worst_ms;
+  double mean_lines;
+};
+
+struct Position {
+  Board board;
+  TurnState turn;
+};
+
+// Random boards (few spikes per side, often the bar or bearing off) and the
+// positions of whole games between the engine and a random mover, half each.
+std::vector<Position> Positions(int count) {
+  Random random(1992);
+  std::vector<Position> positions;
+  while (static_cast<int>(positions.size()) < count / 2) positions.push_back({RandomBoard(random), RandomTurn(random)});
+  const Mover random_mover = RandomMover(5);
+  while (static_cast<int>(positions.size()) < count) {
+    Board board = StartPosition();
+    Side moving = kSideO;
+    while (!Won(board, kSideX) && !Won(board, kSideO) && static_cast<int>(positions.size()) < count) {
+      const TurnState turn = MakeTurnState(1 + Below(random, 6), 1 + Below(random, 6), moving);
+      positions.push_back({board, turn});
+      if (std::optional<Board> after = (moving == kSideX ? BuiltIn : random_mover)(board, turn)) board = *after;
+      moving = moving == kSideX ? kSideO : kSideX;
+    }
+  }
+  return positions;
+}
+
+Times TimePerMove(int count) {
+  std::vector<double> ms;
+  long lines = 0;
+  for (const auto& [board, turn] : Positions(count)) {
+    const auto start = Clock::now();
+    const std::optional<PlayableLine> pick = ChooseLine(board, turn);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    lines += static_cast<long>(PlayableLines(board, turn).size());
+    if (pick && pick->line.empty()) std::abort();
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.back(), static_cast<double>(lines) / count};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int positions = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
+  const int games = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000;
+  const Times times = TimePerMove(positions);
+  std::printf("The built-in engine (%d positions, %d games per match)\n\n", positions, games);
+  std::printf("%-52s %12s %s\n", "measure", "figure", "target");
+  std::printf("%-52s %9.3f ms\n", "time per move, median", times.median_ms);
+  std::printf("%-52s %9.3f ms %s\n", "time per move, worst", times.worst_ms,
+              times.worst_ms <= 5 ? "<= 5 ms: met" : "<= 5 ms: MISSED");
+  std::printf("%-52s %12.1f\n", "positions a roll reaches, mean", times.mean_lines);
+  const double random_share = WinShare(BuiltIn, RandomMover(7), games, 11);
+  std::printf("%-52s %10.1f %% %s\n", "games won against a random legal mover", 100 * random_share,
+              random_share >= 0.95 ? ">= 95 %: met" : ">= 95 %: MISSED");
+  const double first_share = WinShare(BuiltIn, FirstLine, games, 13);
+  std::printf("%-52s %10.1f %% %s\n", "games won against the first accepted line", 100 * first_share,
+              first_share >= 0.95 ? ">= 95 %: met" : ">= 95 %: MISSED");
+  return 0;
+}
