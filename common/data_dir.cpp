@@ -219,5 +219,3 @@ DataDirLock DataDir::Lock() const {
 DataDirLock::~DataDirLock() {
   if (fd_ >= 0) ::close(fd_);
 }
-
-bool FileExists(std::string_view name) { return DataDir(".").Exists(name); }

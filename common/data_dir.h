@@ -95,6 +95,3 @@ class DataDirLock {
  private:
   int fd_;
 };
-
-// The shared test of both programs, on the current directory.
-bool FileExists(std::string_view name);

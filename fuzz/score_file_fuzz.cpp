@@ -12,7 +12,7 @@
 
 #include "common/run_time_error.h"
 #include "common/text_file.h"
-#include "door/scores/score_file.h"
+#include "door/store/score_file.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(found);
   } else {
     FUZZ_REQUIRE(credited.lines.size() >= 2 && credited.lines[credited.lines.size() - 2] == player &&
-            credited.lines.back() == std::to_string(points));
+                 credited.lines.back() == std::to_string(points));
   }
   try {
     RequireSortedFile(SortScoreLines(credited.lines, kScoreFile));

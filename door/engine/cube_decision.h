@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "door/store/game_record.h"
+#include "door/play/board.h"
 
 // Answer to the other side's challenge, the computer's side to roll.
 bool AcceptsChallenge(const Board& board, Side computer, std::uint8_t cube);

@@ -3,7 +3,7 @@
 // home boards, the bar and the pieces borne off. Pure and deterministic.
 #pragma once
 
-#include "door/store/game_record.h"
+#include "door/play/board.h"
 
 // The value for the side that has just moved, with the other side to roll,
 // in pips: positive is good for the mover. A won game is worth far more

@@ -79,12 +79,6 @@ Tried TryBearOff(std::string_view from, const TurnState& turn, TrialPass& pass) 
   return Tried{Refusal::None, {}, true};
 }
 
-void BearOffMove(std::string_view from, const TurnState& turn, TrialPass& pass, MoveVerdict& verdict) {
-  if (!verdict.MoveOk) return;
-  const Tried tried = TryBearOff(from, turn, pass);
-  if (tried.refusal != Refusal::None) verdict.Fail(RefusalMessage(tried.refusal, tried.token));
-}
-
 void CheckBearOff(Side side, int f, const TurnState& turn, TrialPass& pass, MoveVerdict& verdict) {
   if (!verdict.MoveOk) return;
   const Refusal refusal = BearOffDiceRule(side, f, turn, pass);

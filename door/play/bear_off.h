@@ -14,9 +14,5 @@ constexpr bool InHomeBoard(Side side, int spike) {
   return side == kSideX ? spike >= 19 && spike <= 24 : spike >= 1 && spike <= 6;
 }
 
-// The bearing-off move from the token's spike: on success the piece has left
-// the trial board, one move is counted and one die is spent.
-void BearOffMove(std::string_view from, const TurnState& turn, TrialPass& pass, MoveVerdict& verdict);
-
 // The dice checks of a bearing-off move from spike f and the die it spends.
 void CheckBearOff(Side side, int f, const TurnState& turn, TrialPass& pass, MoveVerdict& verdict);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/store/game_record.h"
+#include "door/play/board.h"
 
 // The dice of one turn and the side that moves. Die1 <= Die2.
 struct TurnState {

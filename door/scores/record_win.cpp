@@ -5,7 +5,7 @@
 
 #include "common/cp437.h"
 #include "door/kit/colours.h"
-#include "door/scores/score_file.h"
+#include "door/store/score_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "door/kit/door.h"
-#include "door/scores/score_file.h"
 #include "door/session.h"
+#include "door/store/score_file.h"
 
 constexpr std::size_t kScorePageRows = 20;
 constexpr std::size_t kScorePageSlots = 2 * kScorePageRows;

@@ -14,11 +14,11 @@
 #include "door/play/clock_dice.h"
 #include "door/shell/door_options.h"
 #include "door/shell/door_usage.h"
+#include "door/shell/game_maintenance.h"
 #include "door/shell/main_menu.h"
 #include "door/shell/read_limits.h"
+#include "door/shell/scan_status.h"
 #include "door/shell/screens.h"
-#include "door/store/maintenance.h"
-#include "door/store/status_scan.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "door/kit/colours.h"
 #include "door/scores/score_listing.h"
+#include "door/shell/kill_game.h"
 #include "door/shell/screens.h"
 #include "door/shell/select_game.h"
+#include "door/shell/start_join.h"
 #include "door/shell/text_files.h"
-#include "door/store/kill_game.h"
-#include "door/store/start_join.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "common/run_time_error.h"
 #include "door/kit/colours.h"
-#include "door/play/board_screen.h"
-#include "door/play/turn.h"
+#include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
-#include "door/store/status_scan.h"
+#include "door/turn/board_screen.h"
+#include "door/turn/turn.h"
 
 namespace {
 

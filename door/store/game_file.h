@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/data_dir.h"
-#include "door/session.h"
+#include "common/date.h"
 #include "door/store/game_record.h"
 
 // Player names are kept to their first 30 characters.

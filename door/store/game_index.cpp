@@ -6,13 +6,9 @@
 
 #include "common/run_time_error.h"
 #include "common/text.h"
-#include "door/kit/colours.h"
 #include "door/store/game_file.h"
-#include "door/store/status_scan.h"
 
 namespace {
-
-constexpr int kSortingColour = kLightRed;
 
 // Line 1, or empty text for an empty file.
 std::string FirstLine(const IndexLines& index) { return index.empty() ? std::string() : index.front(); }
@@ -96,20 +92,8 @@ IndexLines IndexWithFinishedGame(const IndexLines& index) {
   return result;
 }
 
-void ShowSortingMessage(Door& door) {
-  door.DoorWriteLine("");
-  door.DoorSetForeground(kSortingColour);
-  door.DoorWriteLine("Sorting Game Database.....");
-}
-
 void SortIndexFile(const DataDir& files) {
   files.ReplaceLines(kGameIndexName, SortedIndex(files.ReadLines(kGameIndexName)));
-}
-
-void SortGameIndex(Session& session) {
-  ShowSortingMessage(session.door);
-  const auto lock = session.files.Lock();
-  SortIndexFile(session.files);
 }
 
 void RemoveGameFiles(const DataDir& files, int game_number) {
@@ -120,15 +104,6 @@ void RemoveGameFiles(const DataDir& files, int game_number) {
   // an unlisted file, never a listed game without its file.
   files.ReplaceLines(kGameIndexName, index);
   files.Remove(name);
-}
-
-void RemoveGame(Session& session, int game_number) {
-  {
-    const auto lock = session.files.Lock();
-    RemoveGameFiles(session.files, game_number);
-  }
-  ShowSortingMessage(session.door);
-  ScanStatus(session);
 }
 
 void CountFinishedGame(const DataDir& files) {

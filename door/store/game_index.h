@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "common/data_dir.h"
-#include "door/kit/door.h"
-#include "door/session.h"
 
 inline constexpr const char* kGameIndexName = "Vellgame.gam";
 inline constexpr const char* kIndexEnd = "end";
@@ -43,20 +41,13 @@ IndexLines SortedIndex(const IndexLines& index);
 // gives -32768; text that is no number counts as 0); every other line kept.
 IndexLines IndexWithFinishedGame(const IndexLines& index);
 
-// The lines "" and "Sorting Game Database....." in light red.
-void ShowSortingMessage(Door& door);
-
 // Sorts the index file. The caller holds the data-directory lock.
 void SortIndexFile(const DataDir& files);
-// Shows the sorting message and sorts the index file under the lock.
-void SortGameIndex(Session& session);
 
 // Rewrites the index without the game's number, sorted, then erases the
 // game's file. A missing game file is run-time error 2, before the index is
 // touched. The caller holds the data-directory lock.
 void RemoveGameFiles(const DataDir& files, int game_number);
-// RemoveGameFiles under the lock, then the sorting message and ScanStatus.
-void RemoveGame(Session& session, int game_number);
 
 // Adds 1 to the count of finished games (wrapping as a signed 16-bit number).
 // The caller holds the data-directory lock.

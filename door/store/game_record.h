@@ -1,28 +1,10 @@
 // One game as the door holds it in memory: the image of its game file.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-// Owner codes of a spike; X starts the game, O joins it.
-enum Side : std::int16_t { kNobody = 0, kSideX = 1, kSideO = 2 };
-
-constexpr int kSpikeCount = 24;
-constexpr int kPiecesPerSide = 15;
-
-// The pieces: 24 spikes (indexed 1 to 24; index 0 unused), the bars and the
-// borne-off counts.
-struct Board {
-  std::array<std::int16_t, kSpikeCount + 1> SpikeOwner{};
-  std::array<std::int16_t, kSpikeCount + 1> SpikeCount{};
-  std::uint8_t BarX = 0;
-  std::uint8_t BarO = 0;
-  std::uint8_t HomeX = 0;
-  std::uint8_t HomeO = 0;
-
-  bool operator==(const Board&) const = default;
-};
+#include "door/play/board.h"
 
 struct GameRecord {
   std::string Finished = "False";       // line 1: "True" once a side has borne off 15

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "common/text.h"
-#include "door/kit/colours.h"
-#include "door/shell/screens.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 
@@ -14,16 +12,6 @@ namespace {
 
 // 30 days to every month, and one more in odd years.
 std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) { return 30 * month + day + year % 2; }
-
-void ShowMaintenanceScreen(Door& door) {
-  door.LocalClearScreen();
-  door.LocalSetForeground(kYellow);
-  for (const auto line : kHeadingLines) door.LocalWriteLine(line);
-  door.LocalWriteLine();
-  door.LocalWriteLine();
-  door.LocalSetForeground(kWhite);
-  door.LocalWriteLine("                       Performing Game Maintenance");
-}
 
 }  // namespace
 
@@ -38,12 +26,7 @@ std::int16_t DaysSince(std::string_view date, const Date& today) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(age)));
 }
 
-void MaintainGames(Session& session) {
-  Door& door = session.door;
-  ShowMaintenanceScreen(door);
-  door.HideStatusLine();
-
-  const DataDir& files = session.files;
+MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days) {
   const auto lock = files.Lock();
   const auto index = files.ReadLines(kGameIndexName);
   std::vector<std::string> kept{std::to_string(GamesFinishedOf(index))};
@@ -53,13 +36,16 @@ void MaintainGames(Session& session) {
   for (const auto& number : ListGames(index).numbers) {
     const auto head = ReadGameHeadIfExists(files, number);
     if (!head) continue;
-    if (DaysSince(head->LastPlayed, session.Today) < session.MaxDays) {
+    if (DaysSince(head->LastPlayed, today) < max_days) {
       kept.push_back(number);
     } else {
       // A number listed twice names one file, erased once.
       if (std::find(too_old.begin(), too_old.end(), number) == too_old.end()) too_old.push_back(number);
     }
   }
+  MaintenanceResult result;
+  result.games_kept = static_cast<int>(kept.size()) - 1;
+  result.games_removed = static_cast<int>(too_old.size());
   kept.push_back(kIndexEnd);
   // The index goes first: a pass stopped in between leaves unlisted files,
   // never listed games without a file.
@@ -67,4 +53,5 @@ void MaintainGames(Session& session) {
   for (const auto& number : too_old) files.Remove(GameFileName(number));
   // A node stopped in the middle of a write leaves its temporary file behind.
   files.RemoveStaleTemporaries(std::chrono::hours(1));
+  return result;
 }

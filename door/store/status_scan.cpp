@@ -2,8 +2,8 @@
 
 #include "common/run_time_error.h"
 #include "common/text.h"
-#include "door/scores/score_file.h"
 #include "door/store/game_index.h"
+#include "door/store/score_file.h"
 
 namespace {
 
@@ -57,13 +57,4 @@ std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::str
     score = i + 1 < score_lines.size() ? DecimalNumber32(score_lines[i + 1]) : 0;
   }
   return score;
-}
-
-void ScanStatus(Session& session) {
-  session.PlayerName = MakePlayerName(session.door.first_name, session.door.last_name);
-  session.PlayerScore = 0;
-  session.status = StatusSummary{};
-  const auto lock = session.files.Lock();
-  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile), session.PlayerName);
-  session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
 }

@@ -7,11 +7,20 @@
 #include <vector>
 
 #include "common/data_dir.h"
-#include "door/session.h"
 #include "door/store/game_file.h"
 
 // The status lists and the kill list are texts of at most 255 characters.
 inline constexpr std::size_t kListLength = 255;
+
+// What the main menu shows; built by SummaryFor.
+struct StatusSummary {
+  std::int32_t GamesFinishedTotal = 0;
+  std::string FinishedList;      // "1 2 " : each number followed by a blank
+  std::string ActiveList = " ";  // " 3 4": a blank, then each number after a blank
+  std::string NeedPlayersList = " ";
+  std::string MyGamesList = " ";
+  std::string MyTurnList = " ";
+};
 
 // The player name of the kit's first and last name: "FIRST LAST", or "FIRST"
 // when the last name is empty, cut to 30 characters.
@@ -42,7 +51,3 @@ StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);
 // The player's score in the score file's lines (name line, score line, ...):
 // the last pair with the name wins; 0 when there is none.
 std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name);
-
-// Sets session.PlayerName, session.PlayerScore and session.status. Takes the
-// data-directory lock while it reads, so it is never called while holding it.
-void ScanStatus(Session& session);

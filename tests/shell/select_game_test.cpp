@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "door/play/board_screen.h"
 #include "door/store/game_file.h"
+#include "door/turn/board_screen.h"
 #include "tests/support/test_door.h"
 
 namespace {

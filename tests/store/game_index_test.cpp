@@ -115,26 +115,23 @@ void LeaveOldTemporaries(const TempDir& dir) {
   for (const char* name : {"Velltemp.gam", "Vellgam.gam", "VMaint.gam"}) dir.WriteLines(name, {"junk"});
 }
 
-TEST_F(StoreTest, SortGameIndexShowsItsMessageAndRewritesTheFile) {
+TEST_F(StoreTest, SortIndexFileRewritesTheFile) {
   LeaveOldTemporaries(t.dir);
   Index({"0", "3", "1", "end"});
-  SortGameIndex(t.session);
-  EXPECT_EQ(t.caller.Take(), "\r\n" + Fg(12) + "Sorting Game Database.....\r\n");
+  SortIndexFile(t.files);
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
 }
 
-TEST_F(StoreTest, RemoveGameErasesTheFileAndItsNumberThenScans) {
+TEST_F(StoreTest, RemoveGameFilesErasesTheFileAndItsNumber) {
   LeaveOldTemporaries(t.dir);
-  Scores({});
   Index({"0", "7", "3", "1", "end"});
   Game(1, WaitingGame("BOB"));
   Game(3, WaitingGame("BOB"));
   Game(7, WaitingGame("JOHN SMITH"));
-  RemoveGame(t.session, 7);
+  RemoveGameFiles(t.files, 7);
   EXPECT_FALSE(HasGame(7));
+  EXPECT_TRUE(HasGame(3));
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
-  EXPECT_EQ(t.caller.Take(), "\r\n" + Fg(12) + "Sorting Game Database.....\r\n");
-  EXPECT_EQ(t.session.status.NeedPlayersList, "  1 3");
 }
 
 TEST_F(StoreTest, RemovingAGameWithoutItsFileIsRunTimeError2AndKeepsTheIndex) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/shell/game_maintenance.h"
 #include "door/shell/screens.h"
 #include "tests/store/run_time.h"
 #include "tests/store/store_fixture.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/shell/scan_status.h"
 #include "tests/store/run_time.h"
 #include "tests/store/store_fixture.h"
 

@@ -1,10 +1,10 @@
 // The help screen of move entry and the message of a refused line.
-#include "door/play/move_screens.h"
+#include "door/turn/move_screens.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/play/screen_markup.h"
 #include "tests/support/test_door.h"
+#include "tests/turn/screen_markup.h"
 
 namespace {
 

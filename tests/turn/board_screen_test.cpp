@@ -1,12 +1,12 @@
 // The board screen, byte for byte and by its columns, and the dice faces.
-#include "door/play/board_screen.h"
+#include "door/turn/board_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "door/play/roll_dice.h"
+#include "door/turn/roll_dice.h"
 #include "tests/play/board_diagram.h"
-#include "tests/play/screen_markup.h"
 #include "tests/support/test_door.h"
+#include "tests/turn/screen_markup.h"
 
 namespace {
 

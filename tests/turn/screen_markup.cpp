@@ -1,4 +1,4 @@
-#include "tests/play/screen_markup.h"
+#include "tests/turn/screen_markup.h"
 
 #include "common/cp437.h"
 #include "door/kit/door.h"

@@ -1,9 +1,10 @@
-#include "door/store/kill_game.h"
+#include "door/shell/kill_game.h"
 
 #include <string>
 
 #include "common/text.h"
 #include "door/kit/colours.h"
+#include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"

@@ -1,8 +1,8 @@
 // The roll of one turn: two dice, the smaller first, and their faces.
 #pragma once
 
-#include "door/play/board_screen.h"
 #include "door/play/dice.h"
+#include "door/turn/board_screen.h"
 
 struct DiceRoll {
   int Die1 = 1;

@@ -1,4 +1,4 @@
-#include "door/scores/score_file.h"
+#include "door/store/score_file.h"
 
 #include <algorithm>
 #include <charconv>

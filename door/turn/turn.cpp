@@ -1,16 +1,15 @@
-#include "door/play/turn.h"
+#include "door/turn/turn.h"
 
 #include <string_view>
 
 #include "door/kit/colours.h"
-#include "door/play/board_screen.h"
 #include "door/play/move_check.h"
-#include "door/play/move_parse.h"
-#include "door/play/move_screens.h"
-#include "door/play/roll_dice.h"
 #include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
+#include "door/turn/board_screen.h"
+#include "door/turn/move_screens.h"
+#include "door/turn/roll_dice.h"
 
 namespace {
 
@@ -117,9 +116,12 @@ void TakeTurn(Session& session, GameRecord& game, int game_number) {
       ShowMoveHelp(door, game, session.PlayerName);
       continue;
     }
-    const MoveList moves = ParseMoveLine(MoveLine, turn.MovesAllowed, verdict);
-    if (verdict.MoveOk) ValidateMoveLine(moves, turn, game.board, verdict);
-    if (verdict.MoveOk) break;
+    const MoveResult result = TryMoveLine(game.board, turn, MoveLine);
+    if (result.MoveOk) {
+      game.board = result.board;
+      break;
+    }
+    verdict.Fail(result.MoveError);
     ShowMoveError(door, verdict);
   }
 

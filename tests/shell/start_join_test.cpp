@@ -1,4 +1,4 @@
-#include "door/store/start_join.h"
+#include "door/shell/start_join.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "door/play/roll_dice.h"
+#include "door/turn/roll_dice.h"
 
 #include <utility>
 

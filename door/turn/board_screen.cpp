@@ -1,4 +1,4 @@
-#include "door/play/board_screen.h"
+#include "door/turn/board_screen.h"
 
 #include <string_view>
 

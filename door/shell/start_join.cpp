@@ -1,9 +1,10 @@
-#include "door/store/start_join.h"
+#include "door/shell/start_join.h"
 
 #include <optional>
 #include <string>
 
 #include "door/kit/colours.h"
+#include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"

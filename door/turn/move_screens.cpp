@@ -1,4 +1,4 @@
-#include "door/play/move_screens.h"
+#include "door/turn/move_screens.h"
 
 #include <string_view>
 

@@ -1,14 +1,14 @@
 // A whole turn through the scripted caller: the challenges and the cube, the
 // roll, the no-move turn, the help, refused and legal lines, the win, the
 // hand-over, and a game changed on another node meanwhile.
-#include "door/play/turn.h"
+#include "door/turn/turn.h"
 
 #include <gtest/gtest.h>
 
 #include "door/store/game_file.h"
 #include "tests/play/board_diagram.h"
-#include "tests/play/screen_markup.h"
 #include "tests/support/test_door.h"
+#include "tests/turn/screen_markup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "door/store/kill_game.h"
+#include "door/shell/kill_game.h"
 
 #include <gtest/gtest.h>
 

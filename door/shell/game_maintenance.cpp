@@ -1,0 +1,25 @@
+#include "door/shell/game_maintenance.h"
+
+#include "door/kit/colours.h"
+#include "door/shell/screens.h"
+#include "door/store/maintenance.h"
+
+namespace {
+
+void ShowMaintenanceScreen(Door& door) {
+  door.LocalClearScreen();
+  door.LocalSetForeground(kYellow);
+  for (const auto line : kHeadingLines) door.LocalWriteLine(line);
+  door.LocalWriteLine();
+  door.LocalWriteLine();
+  door.LocalSetForeground(kWhite);
+  door.LocalWriteLine("                       Performing Game Maintenance");
+}
+
+}  // namespace
+
+void MaintainGames(Session& session) {
+  ShowMaintenanceScreen(session.door);
+  session.door.HideStatusLine();
+  MaintainGameFiles(session.files, session.Today, session.MaxDays);
+}

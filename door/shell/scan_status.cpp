@@ -1,0 +1,26 @@
+#include "door/shell/scan_status.h"
+
+#include "door/kit/colours.h"
+#include "door/store/score_file.h"
+#include "door/store/status_scan.h"
+
+namespace {
+
+constexpr int kSortingColour = kLightRed;
+
+}  // namespace
+
+void ScanStatus(Session& session) {
+  session.PlayerName = MakePlayerName(session.door.first_name, session.door.last_name);
+  session.PlayerScore = 0;
+  session.status = StatusSummary{};
+  const auto lock = session.files.Lock();
+  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile), session.PlayerName);
+  session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
+}
+
+void ShowSortingMessage(Door& door) {
+  door.DoorWriteLine("");
+  door.DoorSetForeground(kSortingColour);
+  door.DoorWriteLine("Sorting Game Database.....");
+}
