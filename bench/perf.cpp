@@ -335,8 +335,9 @@ TurnTimes TimeTurn(const std::string& door, const DataFolder& data) {
   return times;
 }
 
-// The bytes a screen must cost: its text, and each colour sequence that
-// changes what the caller sees. "0;" resets the background as well.
+// The bytes a screen must cost: its text, its clear (form feed, erase and
+// home: eight bytes), and each colour sequence that changes what the caller
+// sees. "0;" resets the background as well.
 std::size_t MinimumBytes(std::string_view screen) {
   struct Look {
     bool bright = false;
@@ -351,10 +352,17 @@ std::size_t MinimumBytes(std::string_view screen) {
       ++i;
       continue;
     }
-    const auto end = screen.find('m', i);
-    if (end == std::string_view::npos) {
+    auto end = i + 2;
+    while (end < screen.size() && !(screen[end] >= 0x40 && screen[end] <= 0x7E)) ++end;
+    if (end >= screen.size()) {
       minimum += screen.size() - i;
       break;
+    }
+    if (screen[end] != 'm') {
+      // Not a colour (the clear's erase and home): every byte counts.
+      minimum += end + 1 - i;
+      i = end + 1;
+      continue;
     }
     const Look before = look;
     std::string codes(screen.substr(i + 2, end - i - 2));
@@ -373,7 +381,7 @@ std::size_t MinimumBytes(std::string_view screen) {
   return minimum;
 }
 
-// A screen from its clear (form feed) to its prompt, and where it stands in
+// A screen from its clear (from the form feed) to its prompt, and where it stands in
 // the whole output.
 struct Screen {
   std::string name;

@@ -17,9 +17,12 @@ constexpr std::size_t kShowChunk = 8192;
 constexpr std::string_view kMorePrompt = "<More>";
 constexpr std::string_view kFilePrompt = "Continue,Stop,Non-stop ? ";
 constexpr std::string_view kTimeUp = "(*** Time limit exceeded ***)\r\n";
+// The sysop's hot-key help on the local screen, every line within 79 columns.
 constexpr std::string_view kHotKeyHelp =
-    "\r\nSysop keys:  Up arrow  caller's time +2 minutes   "
-    "Down arrow  caller's time -2 minutes   Alt-H  this help\r\n";
+    "\r\n"
+    "Sysop keys:  Up arrow    caller's time +2 minutes\r\n"
+    "             Down arrow  caller's time -2 minutes\r\n"
+    "             Alt-H       this help\r\n";
 
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kBackspace = 8;
@@ -52,7 +55,8 @@ Door::Door(Channel& channel, const CallClock& clock, const DataDir& files, DoorS
 }
 
 void Door::DoorClearScreen() {
-  channel_.Send("\f");
+  // A caller without ANSI is sent no escape sequence: the form feed alone.
+  channel_.Send(settings_.colour ? kClearScreen : std::string_view("\f"));
   page_line_ = 1;
   last_foreground_.reset();
 }
@@ -210,7 +214,7 @@ void Door::DoorShowFile(std::string_view name) {
   DoorSetForeground(colour_before);
 }
 
-void Door::LocalClearScreen() { channel_.SendLocal("\f"); }
+void Door::LocalClearScreen() { channel_.SendLocal(kClearScreen); }
 
 void Door::LocalWrite(std::string_view text) { channel_.SendLocal(text); }
 

@@ -85,6 +85,14 @@ class Door {
   long status_minutes_shown_ = -1;
 };
 
+// The clear screen: a form feed, which a terminal without ANSI takes as its
+// clear, then "erase display" and "cursor home" for terminals (xterm and its
+// kin) that take a form feed as a line feed.
+inline constexpr std::string_view kClearScreen =
+    "\f"
+    "\x1b[2J"
+    "\x1b[H";
+
 // The ANSI sequence of a PC text colour 0-15 as a foreground.
 std::string ForegroundSequence(int colour);
 // The ANSI sequence of a PC background colour (9-15 act as colour - 8).

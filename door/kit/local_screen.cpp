@@ -23,6 +23,7 @@ constexpr std::string_view kRestoreCursor =
     "\x1b"
     "8";
 constexpr std::string_view kHome = "\x1b[H";
+constexpr std::string_view kEraseDisplay = "\x1b[2J";
 constexpr std::string_view kClearBelow = "\x1b[J";
 constexpr std::string_view kClearLine = "\x1b[2K";
 constexpr std::string_view kNormal = "\x1b[0m";
@@ -144,11 +145,15 @@ std::string LocalScreen::Close() {
 
 void LocalScreen::TakeSequence(std::string& out) {
   const char final = sequence_.back();
-  if (final == 'm') {
+  const bool after_clear = just_cleared_;
+  just_cleared_ = false;
+  if (sequence_ == kEraseDisplay || (sequence_ == kHome && after_clear)) {
+    // The caller's "clear screen" sequence: as a form feed, above the status
+    // line; right after a clear it and the cursor home are done already.
+    if (!after_clear) out += ClearArea();
+    just_cleared_ = true;
+  } else if (final == 'm') {
     if (options_.colour) out += sequence_;
-  } else if (sequence_ == "\x1b[2J") {
-    // The caller's "clear screen" sequence: as a form feed, above the status line.
-    out += ClearArea();
   } else if (final == 'J') {
     // Clearing part of the screen may reach the status line: drawn again.
     out += sequence_;
@@ -189,9 +194,15 @@ std::string LocalScreen::Translate(std::string_view bytes) {
     }
     if (c == kEsc) {
       sequence_ = c;
-    } else if (c == kFormFeed) {
+      continue;
+    }
+    if (c == kFormFeed) {
       out += ClearArea();
-    } else if (c == kBell) {
+      just_cleared_ = true;
+      continue;
+    }
+    just_cleared_ = false;
+    if (c == kBell) {
       if (!options_.quiet) out += c;
     } else if (byte < 32 || byte == 127) {
       if (PassesThrough(byte)) out += c;

@@ -55,6 +55,9 @@ class LocalScreen {
   StatusLine status_;
   // An unfinished escape sequence of the caller's stream.
   std::string sequence_;
+  // Nothing came since the last clear: the caller's clear is a form feed,
+  // "erase display" and "cursor home", and the terminal clears once.
+  bool just_cleared_ = false;
 };
 
 // True when the locale's character set (LC_CTYPE from the environment) is

@@ -11,6 +11,9 @@ import time
 VELLGAME = os.environ.get("VELLGAME", "")
 VELL_DATA = os.environ.get("VELL_DATA", "")
 
+# The door's clear screen: a form feed, "erase display", "cursor home".
+CLEAR = "\f\x1b[2J\x1b[H"
+
 CONTROL_LINES = [
     "SYSOPFIRST Test", "SYSOPLAST Sysop", "BBSNAME Test BBS", ";MONO", "BBSTYPE DOORSYS",
     ";ComPort", ";INTERNAL", "MAXTIME 60", "QUIET", "STATUS ON", "STATFORE 14", "STATBACK 1",

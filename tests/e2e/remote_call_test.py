@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_call import (CONTROL_LINES, DoorCall, crlf, make_data_dir, snapshot,  # noqa: E402
+from door_call import (CLEAR, CONTROL_LINES, DoorCall, crlf, make_data_dir, snapshot,  # noqa: E402
                        write_door_sys)
 
 ESC = "\x1b"
@@ -47,7 +47,7 @@ HEADING = [
 
 
 def title_screen():
-    text = "\f" + fg("1;33") + ESC + "[44m" + "".join(line + "\r\n" for line in TITLE)
+    text = CLEAR + fg("1;33") + ESC + "[44m" + "".join(line + "\r\n" for line in TITLE)
     text += ESC + "[40m" + fg("0;32") + "\r\n" * 5 + "Hit Any Key..."
     return text.encode("cp437")
 
@@ -55,7 +55,7 @@ def title_screen():
 def menu_screen(total, finished, active, waiting, mine, turn, score):
     def row(label, value):
         return fg("1;32") + label + fg("1;36") + value + "\r\n"
-    text = "\f" + fg("1;33") + "".join(line + "\r\n" for line in HEADING) + fg("1;37") + "\r\n"
+    text = CLEAR + fg("1;33") + "".join(line + "\r\n" for line in HEADING) + fg("1;37") + "\r\n"
     text += row("Total Games Finished:        ", str(total))
     text += row("Finished Games:              ", finished)
     text += row("Active Games:              ", active)
@@ -111,7 +111,7 @@ class RemoteCall(unittest.TestCase):
         self.assertEqual(call.expect("Command: "), menu)
         call.send("8")
         self.assertEqual(call.finish(), 0)
-        self.assertEqual(call.output[call.seen:], b"\f")
+        self.assertEqual(call.output[call.seen:], CLEAR.encode())
         self.assertEqual(snapshot(self.data), before)
 
     def test_hang_up_at_any_prompt_ends_with_exit_code_zero_and_touches_nothing(self):

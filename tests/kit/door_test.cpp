@@ -32,7 +32,7 @@ TEST(DoorColours, RepeatedForegroundIsSentOnceUntilABackgroundOrClear) {
   EXPECT_EQ(t.caller.Take(), kEsc + "[40m" + kEsc + "[1;33m");
   t.door.DoorClearScreen();
   t.door.DoorSetForeground(14);
-  EXPECT_EQ(t.caller.Take(), "\f" + kEsc + "[1;33m");
+  EXPECT_EQ(t.caller.Take(), kCallerClear + kEsc + "[1;33m");
 }
 
 TEST(DoorColours, NothingIsSentWhenColourIsOff) {
@@ -41,6 +41,32 @@ TEST(DoorColours, NothingIsSentWhenColourIsOff) {
   t.door.DoorSetBackground(1);
   t.door.DoorWrite("x");
   EXPECT_EQ(t.caller.Take(), "x");
+}
+
+TEST(DoorClearScreen, IsAFormFeedEraseAndHomeAndAFormFeedAloneWithoutAnsi) {
+  TestDoor ansi;
+  ansi.door.DoorClearScreen();
+  EXPECT_EQ(ansi.caller.Take(), "\f" + kEsc + "[2J" + kEsc + "[H");
+  ansi.door.LocalClearScreen();
+  EXPECT_EQ(ansi.caller.local_only, "\f" + kEsc + "[2J" + kEsc + "[H");
+  TestDoor plain("JOHN", "", DoorSettings{.colour = false});
+  plain.door.DoorClearScreen();
+  EXPECT_EQ(plain.caller.Take(), "\f");
+}
+
+TEST(DoorHotKeys, TheHelpLinesFitTheLocalScreen) {
+  TestDoor t;
+  t.caller.Sysop(InputEvent::Kind::HotKeyHelp);
+  t.caller.Type("k");
+  EXPECT_EQ(t.door.DoorReadKey(), 'k');
+  const std::string help = t.caller.local_only;
+  EXPECT_NE(help.find("Alt-H"), std::string::npos) << help;
+  std::size_t start = 0;
+  for (std::size_t end = help.find("\r\n"); end != std::string::npos; end = help.find("\r\n", start)) {
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    start = end + 2;
+  }
+  EXPECT_EQ(start, help.size()) << "every line ends with CR LF";
 }
 
 TEST(DoorPaging, MoreFollowsTheTwentyThirdLineAfterAClear) {

@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"TextAndLineEnds", Plain(), "Command: 1\r\n\b \b\t", "Command: 1\r\n\b \b\t"},
         TranslateCase{"FormFeedClears", Plain(), "a\fb", "a" + kClear + "b"},
         TranslateCase{"CallersClearSequenceClears", Plain(), kEsc + "[2Jx", kClear + "x"},
+        TranslateCase{"TheDoorsClearClearsOnce", Plain(), "a" + kCallerClear + "b", "a" + kClear + "b"},
+        TranslateCase{"TwoClearsClearTwice", Plain(), kCallerClear + "a" + kCallerClear, kClear + "a" + kClear},
+        TranslateCase{"CursorHomeAfterTextKept", Plain(), "a" + kEsc + "[H", "a" + kEsc + "[H"},
         TranslateCase{"ColoursKept", Plain(), kEsc + "[1;33m" + kEsc + "[44mX", kEsc + "[1;33m" + kEsc + "[44mX"},
         TranslateCase{"ColoursRemovedWhenMono", Mono(), kEsc + "[1;33m" + kEsc + "[44mX\f", "X" + kClear},
         TranslateCase{"BellKept", Plain(), "\a!", "\a!"}, TranslateCase{"BellLeftOutWhenQuiet", Quiet(), "\a!", "!"},
@@ -79,7 +82,8 @@ TEST(LocalScreenStatus, SitsOnTheBottomRowBelowTheScrollingArea) {
   EXPECT_EQ(drawn.substr(drawn.size() - 6), kEsc + "[0m" + kEsc + "8");
   // A clear screen keeps the status line: it is drawn again.
   EXPECT_EQ(screen.Translate("\f"), kClear + drawn);
-  EXPECT_EQ(screen.Translate(kEsc + "[2J"), kClear + drawn);
+  EXPECT_EQ(screen.Translate("x" + kEsc + "[2J"), "x" + kClear + drawn);
+  EXPECT_EQ(screen.Translate("y" + kCallerClear), "y" + kClear + drawn);
   EXPECT_EQ(screen.Translate(kEsc + "[J"), kEsc + "[J" + drawn);
 }
 

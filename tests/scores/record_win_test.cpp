@@ -98,7 +98,7 @@ TEST_F(RecordWinTest, ShowsTheBannerAndTheSortWithoutWaitingForAKey) {
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
   t.caller.Type("k");
   RecordWin(t.session, WonGame(true, 1, 1, 0));
-  std::string expected = "\f" + kEsc + "[0;31m" + "\r\n\r\n\r\n";
+  std::string expected = kCallerClear + kEsc + "[0;31m" + "\r\n\r\n\r\n";
   for (const auto line : kBanner) expected += std::string(line) + "\r\n";
   expected += "\r\n\r\n  Just a second while I write you score and sort the score file!\r\n";
   expected += "\r\n" + kEsc + "[1;31m" + "Sorting Game Scores.....";

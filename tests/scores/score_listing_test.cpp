@@ -27,13 +27,13 @@ Lines Players(int n) {
   return lines;
 }
 
-// The bytes sent, without colour sequences, as screens (split at each
-// clear) of lines (split at each line end).
+// The bytes sent, without escape sequences, as screens (split at each
+// clear's form feed) of lines (split at each line end).
 std::vector<Lines> Screens(const std::string& sent) {
   std::string text;
   for (std::size_t i = 0; i < sent.size(); ++i) {
     if (sent[i] == '\x1b') {
-      i = sent.find('m', i);
+      i = EscapeEnd(sent, i);
       continue;
     }
     text += sent[i];
@@ -72,7 +72,7 @@ TEST_F(ViewScoresTest, OneEntryIsOneScreenOfExactBytes) {
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
   t.caller.Type("k");
   ViewScores(t.session);
-  std::string expected = "\f" + kWhite + "\f" + kYellow + kTitle + "\r\n" + " \r\n";
+  std::string expected = kCallerClear + kWhite + kCallerClear + kYellow + kTitle + "\r\n" + " \r\n";
   expected += kLightGreen + "DRAVENHOLT" + std::string(20, ' ') + "  " + kLightBlue + "100" + kEmptyRight + "\r\n";
   for (int row = 2; row <= 20; ++row) expected += " " + kEmptyRight + "\r\n";
   EXPECT_EQ(t.caller.Take(), expected);
@@ -163,7 +163,7 @@ TEST_F(ViewScoresTest, ASixDigitScoreMovesTheRightColumnOnePlace) {
 TEST_F(ViewScoresTest, AnEmptyFileShowsNothingAndWaitsForNoKey) {
   t.dir.WriteBytes("Vellgame.sco", "");
   ViewScores(t.session);
-  EXPECT_EQ(t.caller.Take(), "\f" + kWhite);
+  EXPECT_EQ(t.caller.Take(), kCallerClear + kWhite);
 }
 
 TEST_F(ViewScoresTest, ABlankLineAtTheEndIsAnEmptySlot) {

@@ -10,7 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kKillList = "\f\r\n\r\n\r\n" + Fg(14) +
+const std::string kKillList = kCallerClear + "\r\n\r\n\r\n" + Fg(14) +
                               "You can only kill games that you are in AND have not started\r\n"
                               "yet.  Standby while I access the game database.....\r\n"
                               "\r\n\r\n" +

@@ -23,7 +23,7 @@ std::string Row(const std::string& label, const std::string& value) {
 }
 
 std::string Menu(const StatusSummary& s, int score) {
-  return "\f" + Heading() + Fg("1;37") + "\r\n" +
+  return kCallerClear + Heading() + Fg("1;37") + "\r\n" +
          Row("Total Games Finished:        ", std::to_string(s.GamesFinishedTotal)) +
          Row("Finished Games:              ", s.FinishedList) + Row("Active Games:              ", s.ActiveList) +
          Row("Games Needing More Players:", s.NeedPlayersList) + Row("You Are In Games:          ", s.MyGamesList) +
@@ -54,7 +54,7 @@ TEST(MainMenu, OtherKeysRedrawAndEightClearsAndEnds) {
   t.caller.Type("9a\r8");
   RunMainMenu(t.session);
   const std::string menu = Menu(t.session.status, 0);
-  EXPECT_EQ(t.caller.Take(), menu + menu + menu + menu + "\f");
+  EXPECT_EQ(t.caller.Take(), menu + menu + menu + menu + kCallerClear);
 }
 
 TEST(MainMenu, InstructionsEchoWithoutALineEnd) {
@@ -63,7 +63,8 @@ TEST(MainMenu, InstructionsEchoWithoutALineEnd) {
   t.caller.Type("5k8");
   RunMainMenu(t.session);
   const std::string menu = Menu(t.session.status, 0);
-  EXPECT_EQ(t.caller.Take(), menu + "See Instructions\f" + Fg("1;37") + "How to play.\r\n \r\n \r\n" + menu + "\f");
+  EXPECT_EQ(t.caller.Take(), menu + "See Instructions" + kCallerClear + Fg("1;37") + "How to play.\r\n \r\n \r\n" + menu +
+                                 kCallerClear);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kAsk = "\f\r\n\r\n" + Fg(14) +
+const std::string kAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
                          "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
                          "Waiting For Players!  Do You Still Want To Continue (y/N) ";
 const std::string kSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
@@ -105,8 +105,9 @@ TEST_F(FlowTest, TheLimitCountsEveryListedGameTheCallerIsIn) {
   t.caller.Type("k");
   StartNewGame(w.session);
   EXPECT_EQ(t.caller.Take(),
-            "\f\r\n\r\n"
-            "               Sorry but the SysOp has determined that 2\r\n"
+            kCallerClear +
+                "\r\n\r\n"
+                "               Sorry but the SysOp has determined that 2\r\n"
             "               games is the most that on individual can play.\r\n"
             "               You are currently in 2 games.\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
@@ -175,7 +176,7 @@ TEST_F(StoreTest, NodesStartingGamesAtOnceGetDifferentNumbers) {
   EXPECT_EQ(starters.size(), static_cast<std::size_t>(kNodes));
 }
 
-const std::string kJoinList = "\f" + Fg(14) +
+const std::string kJoinList = kCallerClear + Fg(14) +
                               "Standby while I scan the database for empty games....\r\n"
                               "You can only join games that you have not started and have a\r\n"
                               "slot open.\r\n" +

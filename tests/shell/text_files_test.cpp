@@ -12,7 +12,7 @@ TEST(TextFiles, AMissingFileIsReportedAndTheKeyWaitFollows) {
   TestDoor t;
   t.caller.Type("k");
   ShowRules(t.door);
-  EXPECT_EQ(t.caller.Take(), "\f" + kWhite + "File VRules.txt missing - please inform sysop\r\n \r\n \r\n");
+  EXPECT_EQ(t.caller.Take(), kCallerClear + kWhite + "File VRules.txt missing - please inform sysop\r\n \r\n \r\n");
   EXPECT_TRUE(t.caller.AllTyped());
 }
 
@@ -21,7 +21,7 @@ TEST(TextFiles, AnEmptyFileShowsOnlyTheTwoBlankLines) {
   t.dir.WriteBytes("VRules.txt", "");
   t.caller.Type("k");
   ShowRules(t.door);
-  EXPECT_EQ(t.caller.Take(), "\f" + kWhite + " \r\n \r\n");
+  EXPECT_EQ(t.caller.Take(), kCallerClear + kWhite + " \r\n \r\n");
 }
 
 TEST(TextFiles, StopEndsTheFileEarlyThenTheBlankLinesAndTheKey) {
@@ -31,7 +31,7 @@ TEST(TextFiles, StopEndsTheFileEarlyThenTheBlankLinesAndTheKey) {
   t.dir.WriteBytes("vrules.TXT", text);
   t.caller.Type("Sk");
   ShowRules(t.door);
-  std::string expected = "\f" + kWhite;
+  std::string expected = kCallerClear + kWhite;
   for (int i = 0; i < 23; ++i) expected += "rule\r\n";
   expected += "Continue,Stop,Non-stop ? " + std::string(26, '\b') + " \r\n \r\n";
   EXPECT_EQ(t.caller.Take(), expected);

@@ -119,7 +119,7 @@ TEST_F(MaintenanceTest, AGameListedTwiceIsErasedOnce) {
 TEST_F(MaintenanceTest, ShowsItsScreenOnTheLocalScreenOnly) {
   Index({"0", "end"});
   RunOn(Date{1992, 9, 14});
-  std::string expected = "\f" + Fg(14);
+  std::string expected = kCallerClear + Fg(14);
   for (const auto line : kHeadingLines) expected += std::string(line) + "\r\n";
   expected += "\r\n\r\n" + Fg(15) + "                       Performing Game Maintenance\r\n";
   EXPECT_EQ(t.caller.local_only, expected);

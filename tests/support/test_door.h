@@ -13,6 +13,7 @@
 #include "door/kit/door.h"
 #include "door/play/dice.h"
 #include "door/session.h"
+#include "tests/support/screen_bytes.h"
 #include "tests/support/scripted_channel.h"
 
 // A fresh directory under the system's temporary directory, removed at the end.

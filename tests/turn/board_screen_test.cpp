@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kTitle = "\f{2}        Hollerwick BBS Backgammon";
+const std::string kTitle = "{clear}{2}        Hollerwick BBS Backgammon";
 const std::string kTopBorder = "{14}╔═══╦═══╦═══╦═══╦═══╦═══╦═════╦═════╦═══╦═══╦═══╦═══╦═══╦═══╗   {15}";
 const std::string kBottomBorder = "{b0}{14}╚═══╩═══╩═══╩═══╩═══╩═══╩═════╩═════╩═══╩═══╩═══╩═══╩═══╩═══╝  {10}  ";
 const std::string kUpperNumbers =

@@ -20,7 +20,7 @@ TEST(ShowMoveHelp, TellsXTheWayAndWaitsForAKey) {
   t.caller.Type("x");
   ShowMoveHelp(t.door, TwoPlayerGame(), "JOHN SMITH");
   const std::string expected = ExpandLines({
-      "\f{15}You are moving from the upper right hand corner of the",
+      "{clear}{15}You are moving from the upper right hand corner of the",
       "board to the bottom right hand corner of the board.",
       "",
       "{10}Entering Moves:",

@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "door/kit/door.h"
+#include "tests/support/screen_bytes.h"
 
 std::string Expand(std::string_view markup) {
   std::string out;
@@ -12,7 +13,9 @@ std::string Expand(std::string_view markup) {
     }
     const std::size_t close = markup.find('}', i);
     std::string_view code = markup.substr(i + 1, close - i - 1);
-    if (code.front() == 'b') {
+    if (code == "clear") {
+      out += kCallerClear;
+    } else if (code.front() == 'b') {
       out += BackgroundSequence(std::stoi(std::string(code.substr(1))));
     } else {
       out += ForegroundSequence(std::stoi(std::string(code)));
@@ -41,7 +44,7 @@ std::vector<std::string> ScreenLines(std::string_view sent) {
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const char c = sent[i];
     if (c == '\x1b') {
-      i = sent.find('m', i);
+      i = EscapeEnd(sent, i);
     } else if (c == '\f' || c == '\r') {
       continue;
     } else if (c == '\n') {

@@ -81,11 +81,11 @@ TEST_F(Turn, ChallengeFollowsTheBoardAndTheOwnQuestionIsWhite) {
                                 "n"
                                 "8-5 6-5\r"
                                 " ");
-  EXPECT_EQ(seen.rfind(Expand("\f{2}        Hollerwick BBS Backgammon\r\n"), 0), 0u);
+  EXPECT_EQ(seen.rfind(Expand("{clear}{2}        Hollerwick BBS Backgammon\r\n"), 0), 0u);
   const std::string questions = Expand(
       "Player O is {15}MARY JONES\r\n\r\n"
       "JOHN SMITH has challenged the double.  Do you accept? (y/N)\r\n"
-      "Would you like to challenge JOHN SMITH to double? (y/N)\f");
+      "Would you like to challenge JOHN SMITH to double? (y/N){clear}");
   const auto at = seen.find(questions);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(seen.find("Player O is "), at) << "the challenge comes after the first board";
@@ -101,7 +101,7 @@ TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
                                 "8-5 6-5\r"
                                 " ");
   const std::string opening =
-      Expand("\r\n{15}Would you like to challenge JOHN SMITH to double? (y/N)\f{2}        Hollerwick");
+      Expand("\r\n{15}Would you like to challenge JOHN SMITH to double? (y/N){clear}{2}        Hollerwick");
   EXPECT_EQ(seen.rfind(opening, 0), 0u);
   EXPECT_EQ(Saved().DoubleOffered, "True");
   EXPECT_EQ(Saved().CubeValue, 1);
@@ -132,7 +132,7 @@ TEST_F(Turn, AtCube64NeitherQuestionIsAsked) {
   EXPECT_EQ(seen.find("has challenged"), std::string::npos);
   EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
   // The turn opens with the line and its key, before any board is drawn.
-  EXPECT_EQ(seen.rfind(Expand("\r\n  Hit any key to continue\f{2}        Hollerwick"), 0), 0u);
+  EXPECT_EQ(seen.rfind(Expand("\r\n  Hit any key to continue{clear}{2}        Hollerwick"), 0), 0u);
   EXPECT_EQ(Saved().DoubleOffered, "True");
   EXPECT_EQ(Saved().CubeValue, 64);
 }
