@@ -3,10 +3,13 @@
 //    (bar, bearing off and doubles among them): median and worst, one core;
 //  - its strength over whole games from the start position against a random
 //    legal mover and against the mover that plays the first accepted line,
-//    each side played half of the games.
-//   vell_engine_perf [POSITIONS] [GAMES]
+//    each side played half of the games;
+//  - where GNU Backgammon is installed, its strength against it (200 games,
+//    played on several threads, the program started for each of its moves).
+//   vell_engine_perf [POSITIONS] [GAMES] [GNUBG-GAMES]
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "door/computer/computer_move.h"
+#include "door/computer/program_run.h"
 #include "door/engine/choose_line.h"
 #include "door/engine/playable_lines.h"
 #include "tests/play/board_diagram.h"
@@ -73,6 +79,38 @@ double WinShare(const Mover& engine, const Mover& opponent, int games, unsigned 
     won += (winner == kSideX) == engine_x ? 1 : 0;
   }
   return static_cast<double>(won) / games;
+}
+
+// The engine against the outside program, the games shared out over threads;
+// a move the program does not give in time is the built-in engine's, counted.
+struct GnubgMatch {
+  double share = 0;
+  int fallbacks = 0;
+  int moves = 0;
+};
+
+GnubgMatch AgainstGnubg(const std::string& program, int games, int threads) {
+  std::atomic<int> won{0}, fallbacks{0}, moves{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      const Mover gnubg = [&](const Board& board, const TurnState& turn) -> std::optional<Board> {
+        if (PlayableLines(board, turn).empty()) return std::nullopt;
+        ++moves;
+        if (auto line = GnubgMove(board, turn, program, std::chrono::milliseconds(10000))) return line->board;
+        ++fallbacks;
+        return BuiltIn(board, turn);
+      };
+      Random dice(100 + static_cast<unsigned>(t));
+      for (int game = t; game < games; game += threads) {
+        const bool engine_x = game % 2 == 0;
+        const Side winner = engine_x ? PlayGame(BuiltIn, gnubg, dice) : PlayGame(gnubg, BuiltIn, dice);
+        if ((winner == kSideX) == engine_x) ++won;
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  return {static_cast<double>(won) / games, fallbacks, moves};
 }
 
 struct Times {
@@ -138,5 +176,18 @@ int main(int argc, char** argv) {
   const double first_share = WinShare(BuiltIn, FirstLine, games, 13);
   std::printf("%-52s %10.1f %% %s\n", "games won against the first accepted line", 100 * first_share,
               first_share >= 0.95 ? ">= 95 %: met" : ">= 95 %: MISSED");
+  const int gnubg_games = argc > 3 ? std::max(0, std::atoi(argv[3])) : 200;
+  const std::string gnubg = FindProgram("gnubg", "", {"/usr/games", "/usr/bin", "/usr/local/bin"});
+  if (gnubg.empty() || gnubg_games == 0) {
+    std::printf("%-52s %12s\n", "games won against GNU Backgammon", "not run");
+    return 0;
+  }
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  const GnubgMatch match = AgainstGnubg(gnubg, gnubg_games, static_cast<int>(std::min(6U, cores)));
+  char label[80];
+  std::snprintf(label, sizeof label, "games won against GNU Backgammon 2-ply (%d games)", gnubg_games);
+  std::printf("%-52s %10.1f %% %s\n", label, 100 * match.share,
+              match.share >= 0.25 ? ">= 25 %: met" : ">= 25 %: MISSED");
+  std::printf("%-52s %8d of %d\n", "  its moves not answered in time or refused", match.fallbacks, match.moves);
   return 0;
 }

@@ -1,0 +1,18 @@
+// What the door says to GNU Backgammon in its tty mode and how its answer is
+// read back: the position from the mover's side, the dice, the hint's best
+// move applied to the board. Pure; the process is gnubg_process.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "door/play/move_state.h"
+
+// The commands that set up the position and roll and ask for the best move.
+std::string GnubgCommands(const Board& board, const TurnState& turn);
+
+// The board after the first move of the hint in the program's output, or
+// nullopt when the output holds no move that can be applied to the board.
+// The position is not checked against the rules here.
+std::optional<Board> GnubgBestMove(std::string_view output, const Board& board, const TurnState& turn);
