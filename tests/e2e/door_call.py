@@ -69,8 +69,9 @@ def snapshot(directory):
 class DoorCall:
     """One run of the door with the caller on pipes."""
 
-    def __init__(self, data_dir, drop_file, extra_args=(), node_dir=None):
-        args = [VELLGAME, "/D" + drop_file] + list(extra_args)
+    def __init__(self, data_dir, drop_file, extra_args=(), node_dir=None, command=None):
+        # command: the whole command line instead of the door's (a launcher).
+        args = command or [VELLGAME, "/D" + drop_file] + list(extra_args)
         self.process = subprocess.Popen(args, cwd=data_dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.selector = selectors.DefaultSelector()

@@ -19,7 +19,7 @@ VELLGAME = pathlib.Path(os.environ["VELLGAME"])
 BUILD = VELLGAME.parent.parent
 DATA = pathlib.Path(os.environ.get("VELL_DATA", pathlib.Path(__file__).resolve().parents[2] / "data"))
 
-PROGRAMS = ["bin/vellgame", "bin/vellsetup"]
+PROGRAMS = ["bin/vellgame", "bin/vellsetup", "bin/vellgame-door"]
 TEXTS = ["VNstruct.txt", "VRules.txt"]
 PAGES = {"vellgame": "share/man/man6/vellgame.6", "vellsetup": "share/man/man8/vellsetup.8"}
 
