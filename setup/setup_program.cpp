@@ -4,11 +4,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 #include "common/control_settings.h"
+#include "common/exit_codes.h"
 #include "common/run_time_error.h"
 #include "setup/setup_menu.h"
+#include "setup/setup_options.h"
+#include "setup/setup_usage.h"
 #include "setup/terminal_console.h"
 
 namespace {
@@ -33,11 +37,6 @@ ControlFile Locate(const DataDir& files, std::string_view control_name) {
 }
 
 }  // namespace
-
-std::string ControlFileName(int argc, const char* const* argv) {
-  if (argc > 1 && argv[1] != nullptr) return argv[1];
-  return std::string(kControlFileName);
-}
 
 void CreateDataFiles(const DataDir& files) {
   files.CreateNew(kScoreFile, kScoreFirstContent);
@@ -72,7 +71,22 @@ int RunSetupProgram(Console& console, const DataDir& files, std::string_view con
 }
 
 int SetupMain(int argc, const char* const* argv) {
-  const std::string control_name = ControlFileName(argc, argv);
+  SetupOptions options;
+  try {
+    options = ParseSetupOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  } catch (const SetupOptionError& error) {
+    std::cerr << error.message << std::endl;
+    return kExitBadStart;
+  }
+  if (options.help) {
+    std::cout << SetupUsageText() << std::flush;
+    return kExitOk;
+  }
+  if (options.version) {
+    std::cout << SetupVersionLine() << std::flush;
+    return kExitOk;
+  }
+  const std::string& control_name = options.control_name;
   std::optional<RunTimeError> failure;
   int exit_code = 0;
   {

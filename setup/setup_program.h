@@ -8,9 +8,6 @@
 #include "common/data_dir.h"
 #include "setup/console.h"
 
-// The control file's name: the first argument as typed, else "Vellgame.ctl".
-std::string ControlFileName(int argc, const char* const* argv);
-
 // Creates the score file and the game index with their first contents, each
 // only when no file of its name exists; an existing file is never touched.
 void CreateDataFiles(const DataDir& files);
@@ -21,6 +18,7 @@ void CreateDataFiles(const DataDir& files);
 // goes away ConsoleClosed.
 int RunSetupProgram(Console& console, const DataDir& files, std::string_view control_name);
 
-// The program: the terminal console on standard input and output, the run,
+// The program: the options answered at once (help, version, an unknown
+// option), else the terminal console on standard input and output, the run,
 // the terminal put back and any run-time error reported. Returns the exit code.
 int SetupMain(int argc, const char* const* argv);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/control_settings.h"
+#include "common/missing_file.h"
 #include "common/text.h"
 #include "door/kit/door_start.h"
 
@@ -127,8 +128,9 @@ KitSettings ReadKitControl(const std::vector<std::string>& lines) {
 KitSettings LoadKitControl(const DataDir& files, std::string_view control_file) {
   const auto lines = files.ReadLinesIfExists(control_file, kControlFileLimits, Links::Followed);
   if (!lines) {
-    throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!", kMissingFileExit,
-                        true);
+    throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!\n" +
+                            SetupCreatesIt(control_file, files.Root()),
+                        kMissingFileExit, true);
   }
   return ReadKitControl(*lines);
 }

@@ -55,6 +55,7 @@ inline constexpr std::size_t kKitValueLimit = 80;
 KitSettings ReadKitControl(const std::vector<std::string>& lines);
 
 // Reads the named control file from the directory. A missing file is
-// KitStartError("ERROR: Configuration file, <name>, is missing!", exit 2,
-// bells); another failure to read it is the file layer's run-time error.
+// KitStartError("ERROR: Configuration file, <name>, is missing!" and a
+// second line with the directory and how the file is made, exit 2, bells);
+// another failure to read it is the file layer's run-time error.
 KitSettings LoadKitControl(const DataDir& files, std::string_view control_file);

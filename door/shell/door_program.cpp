@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/exit_codes.h"
+#include "common/missing_file.h"
 #include "common/run_time_error.h"
+#include "common/text.h"
 #include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
@@ -19,6 +21,8 @@
 #include "door/shell/read_limits.h"
 #include "door/shell/scan_status.h"
 #include "door/shell/screens.h"
+#include "door/store/game_index.h"
+#include "door/store/score_file.h"
 
 namespace {
 
@@ -40,6 +44,18 @@ void ShowTitle(Door& door) {
   door.DoorSetForeground(kGreen);
   door.DoorWriteLine();
   door.DoorWriteLine();
+}
+
+// A run-time error as the sysop reads it: a missing file that the setup
+// program makes gets a line on where it was looked for and how it is made.
+std::string SysopReport(const RunTimeError& error, const DataDir& files) {
+  std::string report = error.Report();
+  const std::string file = UpperAscii(error.File());
+  const bool made_by_setup =
+      file == UpperAscii(kScoreFile) || file == UpperAscii(kGameIndexName) || file == UpperAscii(kControlFile);
+  if (error.Number() == static_cast<int>(RunTimeCode::FileNotFound) && made_by_setup)
+    report += SetupCreatesIt(error.File(), files.Root()) + "\r\n";
+  return report;
 }
 
 // The call from the title screen to the end of the menu or the maintenance pass.
@@ -95,7 +111,7 @@ int RunDoorProgram(int argc, char** argv) {
     ReportKitStartError(error);
     return error.ExitCode();
   } catch (const RunTimeError& error) {
-    std::cerr << error.Report() << std::flush;
+    std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();
   }
   Door door(*call->channel, call->clock, files, call->settings);
@@ -112,12 +128,12 @@ int RunDoorProgram(int argc, char** argv) {
     }
   } catch (const RunTimeError& error) {
     door.LocalWriteLine();
-    door.LocalWrite(error.Report());
+    door.LocalWrite(SysopReport(error, files));
     try {
       door.Flush();
     } catch (const CallEnded&) {
     }
-    std::cerr << error.Report() << std::flush;
+    std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();
   }
   try {

@@ -12,13 +12,17 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import VELLGAME, make_data_dir, snapshot  # noqa: E402
 
+VELLSETUP = os.environ.get("VELLSETUP", "")
+
 
 def run(program, arguments, directory):
     return subprocess.run([program] + arguments, cwd=directory, stdin=subprocess.DEVNULL, capture_output=True,
                           timeout=30)
 
 
-class DoorOptions(unittest.TestCase):
+class ProgramCase(unittest.TestCase):
+    program = VELLGAME
+
     def setUp(self):
         self.data_dir = make_data_dir()
         self.empty_dir = tempfile.mkdtemp(prefix="vell-e2e-")
@@ -30,7 +34,7 @@ class DoorOptions(unittest.TestCase):
     def check_untouched(self, arguments, expected_code, stdout_check, stderr_check):
         for directory in (self.data_dir, self.empty_dir):
             before = snapshot(directory)
-            result = run(VELLGAME, arguments, directory)
+            result = run(self.program, arguments, directory)
             with self.subTest(arguments=arguments, directory=directory):
                 self.assertEqual(result.returncode, expected_code, result.stderr)
                 stdout_check(result.stdout)
@@ -40,6 +44,9 @@ class DoorOptions(unittest.TestCase):
                     self.assertNotIn(b"\x0c", stream)
                 self.assertEqual(snapshot(directory), before)
 
+
+
+class DoorOptions(ProgramCase):
     def test_help_is_the_usage_on_standard_output(self):
         def usage(out):
             self.assertTrue(out.startswith(b"Usage: vellgame"), out)
@@ -60,6 +67,28 @@ class DoorOptions(unittest.TestCase):
             self.assertIn(b"--help", err)
         self.check_untouched(["--frobnicate"], 2, lambda out: self.assertEqual(out, b""), message)
         self.check_untouched(["/M", "--frobnicate", "--help"], 2, lambda out: self.assertEqual(out, b""), message)
+
+
+class SetupOptions(ProgramCase):
+    program = VELLSETUP
+
+    def test_help_and_version_answer_without_a_terminal(self):
+        def usage(out):
+            self.assertTrue(out.startswith(b"Usage: vellsetup"), out)
+            self.assertIn(b"man 8 vellsetup", out)
+        for help_option in ("--help", "-h"):
+            self.check_untouched([help_option], 0, usage, lambda err: self.assertEqual(err, b""))
+        self.check_untouched(["Node2.ctl", "--help"], 0, usage, lambda err: self.assertEqual(err, b""))
+        self.check_untouched(["--version"], 0, lambda out: self.assertRegex(out.decode(), r"^vellsetup \d+\.\d+\.\d+\n$"),
+                             lambda err: self.assertEqual(err, b""))
+
+    def test_an_option_is_never_taken_as_the_control_file(self):
+        def message(err):
+            self.assertEqual(err.count(b"\n"), 1, err)
+            self.assertIn(b"\"-z\"", err)
+            self.assertIn(b"--help", err)
+        self.check_untouched(["-z"], 2, lambda out: self.assertEqual(out, b""), message)
+        self.check_untouched(["Node2.ctl", "-z"], 2, lambda out: self.assertEqual(out, b""), message)
 
 
 if __name__ == "__main__":

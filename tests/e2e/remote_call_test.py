@@ -166,19 +166,23 @@ class RemoteCall(unittest.TestCase):
         self.assertEqual(call.stderr(), b"")
         self.assertEqual(snapshot(self.data), before)
 
-    def test_a_missing_control_file_ends_before_the_call_opens(self):
-        os.remove(os.path.join(self.data, "Vellgame.ctl"))
-        call = DoorCall(self.data, self.drop)
-        code = call.finish(10)
-        self.assertEqual(call.output, b"")
-        self.assertNotEqual(code, 0)
-        self.assertIn(b"ERROR: Configuration file, vellgame.ctl, is missing!", call.stderr())
-
-    def test_a_missing_score_file_is_a_run_time_error(self):
-        os.remove(os.path.join(self.data, "Vellgame.sco"))
-        call = DoorCall(self.data, self.drop)
-        self.assertEqual(call.finish(), 2)
-        self.assertIn(b"Runtime error 2", call.stderr())
+    def test_a_missing_file_that_vellsetup_makes_is_named_with_its_directory(self):
+        for name, shown, first_line in (
+                ("Vellgame.ctl", "vellgame.ctl", b"ERROR: Configuration file, vellgame.ctl, is missing!"),
+                ("Vellgame.sco", "Vellgame.sco", b"Runtime error 2"),
+                ("Vellgame.gam", "Vellgame.gam", b"Runtime error 2")):
+            with self.subTest(file=name):
+                data = make_data_dir()
+                self.addCleanup(shutil.rmtree, data)
+                os.remove(os.path.join(data, name))
+                call = DoorCall(data, self.drop)
+                self.assertEqual(call.finish(10), 2)
+                if name == "Vellgame.ctl":
+                    self.assertEqual(call.output, b"")
+                stderr = call.stderr()
+                self.assertIn(first_line, stderr)
+                hint = "%s was not found in %s; running vellsetup there creates it." % (shown, os.path.realpath(data))
+                self.assertIn(hint.encode(), stderr)
 
     def test_a_damaged_index_is_a_run_time_error(self):
         with open(os.path.join(self.data, "Vellgame.gam"), "wb") as f:

@@ -247,6 +247,13 @@ class SetupScreenTest(unittest.TestCase):
         self.assert_ended(terminal, 0, 5)
         self.assertEqual(self.files(), [])
 
+        # After "--" a name may start with "-".
+        terminal = self.start("--", "-node3.ctl")
+        terminal.wait_for("-node3.ctl does not exist!  Would you like me to create one for you?", 4)
+        terminal.type("n")
+        self.assert_ended(terminal, 0, 5)
+        self.assertEqual(self.files(), [])
+
         terminal = self.start("node2.ctl")
         terminal.wait_for("does not exist", 4)
         terminal.type("y")

@@ -67,7 +67,8 @@ TEST(DoorStart, AMissingControlFileIsNamedAsPassed) {
   Start start;
   std::filesystem::remove(start.dir.Path() / "Vellgame.ctl");
   const KitStartError error = start.Refused({"/L"});
-  EXPECT_EQ(error.Text(), "ERROR: Configuration file, vellgame.ctl, is missing!");
+  EXPECT_EQ(error.Text(), "ERROR: Configuration file, vellgame.ctl, is missing!\nvellgame.ctl was not found in " +
+                              start.dir.Path().string() + "; running vellsetup there creates it.");
   EXPECT_EQ(error.ExitCode(), 2);
   EXPECT_TRUE(error.Bells());
 }

@@ -162,7 +162,8 @@ TEST(KitControl, AMissingFileIsReportedByTheNameAsPassed) {
     LoadKitControl(files, "vellgame.ctl");
     ADD_FAILURE() << "a missing file was taken";
   } catch (const KitStartError& error) {
-    EXPECT_EQ(error.Text(), "ERROR: Configuration file, vellgame.ctl, is missing!");
+    EXPECT_EQ(error.Text(), "ERROR: Configuration file, vellgame.ctl, is missing!\nvellgame.ctl was not found in " +
+                                dir.Path().string() + "; running vellsetup there creates it.");
     EXPECT_EQ(error.ExitCode(), 2);
     EXPECT_TRUE(error.Bells());
   }

@@ -161,10 +161,3 @@ TEST(SetupProgram, ASaveThatCannotBeWrittenIsARunTimeError) {
   }
   EXPECT_TRUE(setup.Names().empty());
 }
-
-TEST(ControlFileName, TheFirstArgumentAsTyped) {
-  const char* none[] = {"vellsetup"};
-  const char* one[] = {"vellsetup", "Node2.CTL", "more"};
-  EXPECT_EQ(ControlFileName(1, none), "Vellgame.ctl");
-  EXPECT_EQ(ControlFileName(3, one), "Node2.CTL");
-}

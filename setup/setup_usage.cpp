@@ -1,0 +1,26 @@
+#include "setup/setup_usage.h"
+
+#include "common/version.h"
+
+std::string SetupUsageText() {
+  return "Usage: vellsetup [controlfile]\n"
+         "       vellsetup -- controlfile\n"
+         "       vellsetup --help | -h | --version\n"
+         "\n"
+         "The backgammon door's setup program. Run it in the door's data\n"
+         "directory at a terminal of at least 80 columns and 25 rows.\n"
+         "\n"
+         "It edits the control file (Vellgame.ctl unless controlfile names\n"
+         "another), offering to create it when it is missing. Q at the menu saves\n"
+         "it and creates the game index Vellgame.gam and the score file\n"
+         "Vellgame.sco when they are missing; X leaves without saving.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help   show this text and end\n"
+         "  --version    show the version and end\n"
+         "  --           ends the options: a control file's name may start with \"-\"\n"
+         "\n"
+         "The manual: man 8 vellsetup, and man 6 vellgame for the door.\n";
+}
+
+std::string SetupVersionLine() { return "vellsetup " + std::string(kProjectVersion) + "\n"; }

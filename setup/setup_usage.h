@@ -1,0 +1,11 @@
+// What "vellsetup --help" and "vellsetup --version" print. The manual page
+// man/vellsetup.8 carries the usage text word for word (a test compares).
+#pragma once
+
+#include <string>
+
+// The usage text: lines ended by "\n", each within 79 columns.
+std::string SetupUsageText();
+
+// "vellsetup" and the project's version, ended by "\n".
+std::string SetupVersionLine();
