@@ -11,16 +11,17 @@ std::string SetupUsageText() {
          "directory at a terminal of at least 80 columns and 25 rows.\n"
          "\n"
          "It edits the control file (Vellgame.ctl unless controlfile names\n"
-         "another), offering to create it when it is missing. Q at the menu saves\n"
-         "it and creates the game index Vellgame.gam and the score file\n"
+         "another), offering to create it when it is missing. Q at the menu\n"
+         "saves it and creates the game index Vellgame.gam and the score file\n"
          "Vellgame.sco when they are missing; X leaves without saving.\n"
          "\n"
          "Options:\n"
          "  -h, --help   show this text and end\n"
          "  --version    show the version and end\n"
-         "  --           ends the options: a control file's name may start with \"-\"\n"
+         "  --           ends the options: a control file's name may start\n"
+         "               with \"-\"\n"
          "\n"
-         "The manual: man 8 vellsetup, and man 6 vellgame for the door.\n";
+         "The manual: man 8 vellsetup; the door: man 6 vellgame.\n";
 }
 
 std::string SetupVersionLine() { return "vellsetup " + std::string(kProjectVersion) + "\n"; }

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// The usage text: lines ended by "\n", each within 79 columns.
+// The usage text: lines ended by "\n", each within 72 columns, so
+// that the manual page can show it on an 80-column terminal.
 std::string SetupUsageText();
 
 // "vellsetup" and the project's version, ended by "\n".

@@ -13,6 +13,30 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import VELLGAME, make_data_dir, snapshot  # noqa: E402
 
 VELLSETUP = os.environ.get("VELLSETUP", "")
+MANUAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "man")
+
+
+def usage_in_manual(page, program):
+    """The example block that the manual page marks as the text of
+    "program --help", with the roff escapes read back."""
+    with open(os.path.join(MANUAL, page), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    marker = next(at for at, line in enumerate(lines) if line.startswith('.\\" The text of %s --help' % program))
+    begin = lines.index(".EX", marker) + 1
+    end = lines.index(".EE", begin)
+    text = []
+    for line in lines[begin:end]:
+        if line.startswith("\\&"):
+            line = line[2:]
+        text.append(line.replace("\\-", "-").replace("\\e", "\\"))
+    return "\n".join(text) + "\n"
+
+
+def version_of_manual(page):
+    """The version in the manual page's title line."""
+    with open(os.path.join(MANUAL, page), encoding="utf-8") as f:
+        title = next(line for line in f if line.startswith(".TH "))
+    return title.split('"')[3].split()[-1]
 
 
 def run(program, arguments, directory):
@@ -89,6 +113,17 @@ class SetupOptions(ProgramCase):
             self.assertIn(b"--help", err)
         self.check_untouched(["-z"], 2, lambda out: self.assertEqual(out, b""), message)
         self.check_untouched(["Node2.ctl", "-z"], 2, lambda out: self.assertEqual(out, b""), message)
+
+
+class Manual(unittest.TestCase):
+    def test_each_manual_page_carries_the_usage_text_and_the_version(self):
+        for program, page in ((VELLGAME, "vellgame.6"), (VELLSETUP, "vellsetup.8")):
+            name = os.path.basename(program)
+            with self.subTest(page=page):
+                usage = run(program, ["--help"], MANUAL).stdout.decode()
+                self.assertEqual(usage_in_manual(page, name), usage)
+                version = run(program, ["--version"], MANUAL).stdout.decode().split()[1]
+                self.assertEqual(version_of_manual(page), version)
 
 
 if __name__ == "__main__":

@@ -62,12 +62,13 @@ TEST(DoorOptions, RefusesWhatItCannotMean) {
   }
 }
 
+// 72 columns: the manual page shows the text indented by 7 on 80 columns.
 TEST(DoorUsage, EveryLineFitsAnEightyColumnTerminal) {
   const std::string text = DoorUsageText();
   ASSERT_TRUE(text.ends_with("\n"));
   std::size_t start = 0;
   for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+    EXPECT_LE(end - start, 72u) << text.substr(start, end - start);
     start = end + 1;
   }
 }
