@@ -38,12 +38,13 @@ def look(cell):
 class Terminal:
     """The caller's terminal: pyte's stream reads a form feed as xterm does."""
 
-    def __init__(self, ansi_bbs):
+    def __init__(self, ansi_bbs, encoding="cp437"):
+        self.encoding = encoding
         self.screen = AnsiBbsScreen(COLUMNS, ROWS) if ansi_bbs else pyte.Screen(COLUMNS, ROWS)
         self.stream = (AnsiBbsStream if ansi_bbs else pyte.Stream)(self.screen)
 
     def feed(self, data):
-        self.stream.feed(data.decode("cp437"))
+        self.stream.feed(data.decode(self.encoding))
         return self
 
     def cells(self):
@@ -55,9 +56,9 @@ class Terminal:
         return rows, (self.screen.cursor.x, self.screen.cursor.y)
 
 
-def screen_alone(chunk):
+def screen_alone(chunk, encoding):
     """A screen's bytes from its clear, on a fresh terminal."""
-    return Terminal(ansi_bbs=False).feed(chunk[chunk.rindex(CLEAR.encode()):]).cells()
+    return Terminal(False, encoding).feed(chunk[chunk.rindex(CLEAR.encode()):]).cells()
 
 
 class ClearScreen(unittest.TestCase):
@@ -65,10 +66,10 @@ class ClearScreen(unittest.TestCase):
         self.data = make_data_dir()
         self.addCleanup(shutil.rmtree, self.data)
 
-    def call(self, name):
+    def call(self, name, switches=()):
         node = os.path.join(self.data, "node-" + name.split()[0].lower())
         os.makedirs(node, exist_ok=True)
-        return DoorCall(self.data, write_door_sys(node, name))
+        return DoorCall(self.data, write_door_sys(node, name), switches)
 
     def start_and_join(self):
         ann = self.call("Ann Lee")
@@ -98,8 +99,13 @@ class ClearScreen(unittest.TestCase):
 
     def test_title_menu_and_board_look_the_same_on_xterm_and_ansi_bbs_terminals(self):
         self.start_and_join()
-        call = self.call("Bob Ray")
-        xterm, bbs = Terminal(ansi_bbs=False), Terminal(ansi_bbs=True)
+        for encoding, switches in (("cp437", []), ("utf-8", ["/U"])):
+            with self.subTest(encoding=encoding):
+                self.check_one_call(encoding, switches)
+
+    def check_one_call(self, encoding, switches):
+        call = self.call("Bob Ray", switches)
+        xterm, bbs = Terminal(False, encoding), Terminal(True, encoding)
         steps = [("title", "Hit Any Key...", "k"), ("menu", "Command: ", "1"),
                  ("game list", " Select which game: ", "1\r"), ("board", "Do you want to take your turn now? ", "n"),
                  ("menu again", "Command: ", "8")]
@@ -112,7 +118,7 @@ class ClearScreen(unittest.TestCase):
             with self.subTest(screen=name):
                 if name != "game list":
                     self.assertIn(CLEAR.encode(), chunk)
-                    self.assertEqual(xterm.cells(), screen_alone(chunk))
+                    self.assertEqual(xterm.cells(), screen_alone(chunk, encoding))
                 self.assertEqual(xterm.cells(), bbs.cells())
             call.send(keys)
             if name == "board":
@@ -121,8 +127,8 @@ class ClearScreen(unittest.TestCase):
         self.assertEqual(call.finish(), 0)
 
         # The lone form feed of before piles the screens up on an xterm.
-        lone = Terminal(ansi_bbs=False).feed(whole.replace(CLEAR.encode(), b"\f"))
-        self.assertNotEqual(lone.cells(), Terminal(ansi_bbs=True).feed(whole.replace(CLEAR.encode(), b"\f")).cells())
+        lone = whole.replace(CLEAR.encode(), b"\f")
+        self.assertNotEqual(Terminal(False, encoding).feed(lone).cells(), Terminal(True, encoding).feed(lone).cells())
 
 
 if __name__ == "__main__":
