@@ -187,6 +187,29 @@ void DataDir::Remove(std::string_view name) const {
   if (::unlink(Resolve(name).c_str()) != 0) ThrowFileError(std::string(name), errno, true);
 }
 
+bool DataDir::RemoveIfExists(std::string_view name) const {
+  if (::unlink(Resolve(name).c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  ThrowFileError(std::string(name), errno, true);
+}
+
+void DataDir::Rename(std::string_view from, std::string_view to) const {
+  if (::rename(Resolve(from).c_str(), Resolve(to).c_str()) != 0) ThrowFileError(std::string(from), errno, true);
+}
+
+void DataDir::SyncDirectory() const {
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(Display(root_), errno, true);
+  // Some file systems cannot flush a directory (EINVAL): their renames are
+  // as durable as they get.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int error = errno;
+    ::close(fd);
+    ThrowFileError(Display(root_), error, true);
+  }
+  ::close(fd);
+}
+
 int DataDir::RemoveStaleTemporaries(std::chrono::seconds age) const {
   DIR* dir = ::opendir(root_.c_str());
   if (dir == nullptr) return 0;

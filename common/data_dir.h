@@ -73,6 +73,16 @@ class DataDir {
   // Erases the file; a missing file is run-time error 2.
   void Remove(std::string_view name) const;
 
+  // Erases the file when it exists; false when there was none.
+  bool RemoveIfExists(std::string_view name) const;
+
+  // Gives the file another name, replacing a file of that name.
+  void Rename(std::string_view from, std::string_view to) const;
+
+  // Flushes the directory itself to disk, so that the renames and erasures
+  // made in it so far survive a power loss.
+  void SyncDirectory() const;
+
   // Erases the temporary files that a run stopped in the middle of a write
   // left behind, when they are older than age. Returns how many it erased.
   int RemoveStaleTemporaries(std::chrono::seconds age) const;

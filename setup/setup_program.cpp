@@ -10,6 +10,7 @@
 #include "common/control_settings.h"
 #include "common/exit_codes.h"
 #include "common/run_time_error.h"
+#include "door/store/store_lock.h"
 #include "setup/setup_menu.h"
 #include "setup/setup_options.h"
 #include "setup/setup_usage.h"
@@ -39,6 +40,8 @@ ControlFile Locate(const DataDir& files, std::string_view control_name) {
 }  // namespace
 
 void CreateDataFiles(const DataDir& files) {
+  // A change that a door stopped in the middle of goes first.
+  const auto lock = LockForChange(files);
   files.CreateNew(kScoreFile, kScoreFirstContent);
   files.CreateNew(kIndexFile, kIndexFirstContent);
 }

@@ -3,6 +3,8 @@
 #include "common/run_time_error.h"
 #include "common/text.h"
 #include "common/text_file.h"
+#include "door/play/kept_roll.h"
+#include "door/play/turn_history.h"
 #include "door/store/game_index.h"
 
 namespace {
@@ -56,6 +58,10 @@ std::int32_t DecimalNumber32(std::string_view text) {
 }
 
 std::string GameFileName(int game_number) { return "Vgame" + std::to_string(game_number) + ".gam"; }
+
+std::vector<std::string> GameFileNames(int game_number) {
+  return {GameFileName(game_number), RollFileName(game_number), HistoryFileName(game_number)};
+}
 
 std::string GameFileName(std::string_view number_text) { return "Vgame" + std::string(number_text) + ".gam"; }
 

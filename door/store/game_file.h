@@ -24,6 +24,9 @@ std::int32_t DecimalNumber32(std::string_view text);
 
 // "Vgame7.gam" for game 7.
 std::string GameFileName(int game_number);
+// Every file of game N: the game file, its kept roll and its history. A
+// new game of that number, its kill and the maintenance pass erase them all.
+std::vector<std::string> GameFileNames(int game_number);
 // "Vgame" + text + ".gam" for a game number as it stands in the index.
 // Only a text of decimal digits can name a game (see IsGameNumberText).
 std::string GameFileName(std::string_view number_text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/run_time_error.h"
+#include "door/store/journal.h"
 #include "tests/setup/scripted_console.h"
 #include "tests/support/default_control_lines.h"
 #include "tests/support/test_door.h"
@@ -160,4 +161,15 @@ TEST(SetupProgram, ASaveThatCannotBeWrittenIsARunTimeError) {
     EXPECT_EQ(error.Number(), 2);
   }
   EXPECT_TRUE(setup.Names().empty());
+}
+
+TEST(SetupProgram, CreatingTheDataFilesFinishesAChangeThatADoorLeftFirst) {
+  SetupRun setup;
+  setup.dir.WriteBytes("Vellgame.jnl", EncodeJournal({{JournalEntry::Kind::Write, "Vellgame.gam", "1\r\n1\r\nend\r\n"},
+                                                      {JournalEntry::Kind::Write, "Vgame1.gam", "True\r\n"}}));
+  CreateDataFiles(setup.files);
+  EXPECT_EQ(setup.dir.ReadBytes("Vellgame.gam"), "1\r\n1\r\nend\r\n");
+  EXPECT_EQ(setup.dir.ReadBytes("Vgame1.gam"), "True\r\n");
+  EXPECT_EQ(setup.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\n");
+  EXPECT_FALSE(setup.dir.Has("Vellgame.jnl"));
 }

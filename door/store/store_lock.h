@@ -1,0 +1,17 @@
+// The lock of the data directory as the door and the setup program take
+// it: every change and every reading of several files as one picture starts
+// here, and finishes first a change that a stopped run left in the journal.
+#pragma once
+
+#include <iosfwd>
+
+#include "common/data_dir.h"
+
+// The lock for a change (a read-modify-write of one or more files), after
+// a leftover journal has been finished (ReplayJournal, reported on report).
+DataDirLock LockForChange(const DataDir& files, std::ostream& report);
+DataDirLock LockForChange(const DataDir& files);
+
+// The lock for reading several files as one picture: never half of a change.
+DataDirLock LockForReading(const DataDir& files, std::ostream& report);
+DataDirLock LockForReading(const DataDir& files);

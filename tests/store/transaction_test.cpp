@@ -1,0 +1,116 @@
+#include "door/store/transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/run_time_error.h"
+#include "door/store/game_file.h"
+#include "door/store/store_lock.h"
+#include "tests/support/test_door.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Kind = JournalEntry::Kind;
+
+class TransactionTest : public ::testing::Test {
+ protected:
+  TransactionTest() {
+    dir.WriteLines("Vellgame.gam", {"0", "3", "end"});
+    dir.WriteLines("Vgame3.gam", {"old"});
+    dir.WriteLines("Vgame3.his", {"old history"});
+  }
+
+  // The change that the tests commit: a new index and game 3, its history gone.
+  static Transaction Change() {
+    Transaction change;
+    change.WriteLines("Vellgame.gam", {"0", "3", "4", "end"});
+    change.WriteLines("Vgame4.gam", {"new"});
+    change.Erase("Vgame3.his");
+    change.Erase("Vgame9.rol");  // not there: no fault
+    return change;
+  }
+
+  void ExpectChangeApplied() {
+    EXPECT_EQ(dir.ReadLines("Vellgame.gam"), (Lines{"0", "3", "4", "end"}));
+    EXPECT_EQ(dir.ReadLines("Vgame4.gam"), (Lines{"new"}));
+    EXPECT_FALSE(dir.Has("Vgame3.his"));
+    EXPECT_FALSE(dir.Has("Vellgame.jnl"));
+  }
+
+  TempDir dir;
+  DataDir files{dir.Path()};
+  std::ostringstream report;
+};
+
+TEST_F(TransactionTest, CommitWritesAndErasesEveryFileAndLeavesNoJournal) {
+  Change().Commit(files);
+  ExpectChangeApplied();
+  EXPECT_EQ(dir.ReadLines("Vgame3.gam"), (Lines{"old"}));
+}
+
+TEST_F(TransactionTest, ALaterEntryForTheSameNameTakesThePlaceOfTheEarlier) {
+  Transaction change;
+  change.WriteLines("Vgame3.gam", {"first"});
+  change.Erase("Vgame3.gam");
+  change.WriteLines("Vgame3.gam", {"last"});
+  ASSERT_EQ(change.Entries().size(), 1u);
+  change.Commit(files);
+  EXPECT_EQ(dir.ReadLines("Vgame3.gam"), (Lines{"last"}));
+}
+
+TEST_F(TransactionTest, ReplayFinishesALeftoverJournalAndAgainGivesTheSameFiles) {
+  const std::string journal = EncodeJournal(Change().Entries());
+  // Stopped after the commit, before any file; then stopped again after the
+  // first file of the replay.
+  for (const bool half_applied : {false, true}) {
+    dir.WriteBytes("Vellgame.jnl", journal);
+    if (half_applied) dir.WriteLines("Vellgame.gam", {"0", "3", "4", "end"});
+    EXPECT_EQ(ReplayJournal(files, report), Replay::Finished);
+    ExpectChangeApplied();
+  }
+  EXPECT_EQ(ReplayJournal(files, report), Replay::NoJournal);
+  EXPECT_EQ(report.str(), "");
+}
+
+TEST_F(TransactionTest, ADamagedJournalIsKeptAsideReportedAndNothingOfItApplied) {
+  std::string journal = EncodeJournal(Change().Entries());
+  journal.replace(journal.find("new"), 3, "NEW");
+  dir.WriteBytes("Vellgame.jnl", journal);
+  dir.WriteBytes("Vellgame.jnl.bad", "an older one");
+  EXPECT_EQ(ReplayJournal(files, report), Replay::SetAside);
+  EXPECT_EQ(report.str(),
+            "Vellgame.jnl: damaged (the sum does not match); kept as Vellgame.jnl.bad2, nothing of it applied\n");
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad2"), journal);
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad"), "an older one");
+  EXPECT_FALSE(dir.Has("Vellgame.jnl"));
+  EXPECT_EQ(dir.ReadLines("Vellgame.gam"), (Lines{"0", "3", "end"}));
+  EXPECT_FALSE(dir.Has("Vgame4.gam"));
+  EXPECT_TRUE(dir.Has("Vgame3.his"));
+}
+
+TEST_F(TransactionTest, AFailedCommitLeavesEveryFileAsItWas) {
+  // A directory in the journal's place: the commit's rename fails.
+  std::filesystem::create_directory(dir.Path() / "Vellgame.jnl");
+  std::filesystem::create_directory(dir.Path() / "Vellgame.jnl" / "x");
+  EXPECT_THROW(Change().Commit(files), RunTimeError);
+  EXPECT_EQ(dir.ReadLines("Vellgame.gam"), (Lines{"0", "3", "end"}));
+  EXPECT_FALSE(dir.Has("Vgame4.gam"));
+  EXPECT_TRUE(dir.Has("Vgame3.his"));
+}
+
+TEST_F(TransactionTest, WhoeverTakesTheLockFinishesALeftoverJournalFirst) {
+  using TakeLock = DataDirLock (*)(const DataDir&, std::ostream&);
+  for (const TakeLock lock : {TakeLock{&LockForChange}, TakeLock{&LockForReading}}) {
+    dir.WriteBytes("Vellgame.jnl", EncodeJournal(Change().Entries()));
+    const DataDirLock held = lock(files, report);
+    ExpectChangeApplied();
+  }
+}
+
+TEST(GameFileNames, NameTheGameFileItsKeptRollAndItsHistory) {
+  EXPECT_EQ(GameFileNames(7), (Lines{"Vgame7.gam", "Vgame7.rol", "Vgame7.his"}));
+}
+
+}  // namespace
