@@ -6,7 +6,9 @@
 #include "door/kit/colours.h"
 #include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
+#include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
+#include "door/turn/last_turn_screen.h"
 #include "door/turn/turn.h"
 
 namespace {
@@ -45,6 +47,7 @@ void SelectGame(Session& session) {
   }
   GameRecord& game = *loaded;
   DrawBoard(door, game, faces);
+  if (const auto last_turn = ReadLastTurn(session.files, *game_number)) WriteLastTurn(door, game, *last_turn);
   door.DoorWriteLine();
   if (session.PlayerName == game.TurnPlayer) {
     door.DoorSetForeground(kMagenta);

@@ -3,7 +3,11 @@
 #include <utility>
 
 DiceRoll RollDice(DiceSource& dice) {
-  auto [die1, die2] = dice.Throw();
+  const auto [die1, die2] = dice.Throw();
+  return RollOf(die1, die2);
+}
+
+DiceRoll RollOf(int die1, int die2) {
   if (die1 > die2) std::swap(die1, die2);
   DiceRoll roll;
   roll.Die1 = die1;

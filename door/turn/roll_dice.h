@@ -12,3 +12,6 @@ struct DiceRoll {
 
 // Throws the two dice from the source; Die1 <= Die2.
 DiceRoll RollDice(DiceSource& dice);
+
+// The roll of two dice already thrown (a kept roll), in either order.
+DiceRoll RollOf(int die1, int die2);

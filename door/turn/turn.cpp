@@ -4,32 +4,58 @@
 
 #include "door/kit/colours.h"
 #include "door/play/move_check.h"
+#include "door/play/move_parse.h"
 #include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
+#include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
+#include "door/turn/doubling.h"
 #include "door/turn/move_screens.h"
 #include "door/turn/roll_dice.h"
 
 namespace {
 
-// Challenges are offered and answered only up to this cube; it ends at 64.
-constexpr int kLastCubeToDouble = 32;
-
 constexpr std::string_view kChangedElsewhere = "This game was changed on another node; your turn was not saved.";
 
 bool IsYes(unsigned char key) { return key == 'y' || key == 'Y'; }
 
+ChallengeAnswer Answer(unsigned char key) { return IsYes(key) ? ChallengeAnswer::Yes : ChallengeAnswer::No; }
+
 // The opponent's challenge from the last turn: accepting doubles the cube.
-void AnswerChallenge(Door& door, GameRecord& game, const std::string& opponent) {
-  if (game.DoubleOffered != "True" || game.CubeValue > kLastCubeToDouble) return;
+ChallengeAnswer AnswerChallenge(Door& door, GameRecord& game, const std::string& opponent) {
+  if (!ChallengeIsPending(game)) return ChallengeAnswer::NotAsked;
   DrawBoard(door, game, BlankDiceFaces());
   door.DoorWriteLine();
   door.DoorWrite(opponent + " has challenged the double.  Do you accept? (y/N)");
-  if (IsYes(door.DoorReadKey())) {
-    game.CubeValue = static_cast<std::uint8_t>(game.CubeValue * 2);
-    game.DoubleOffered = "False";
+  const ChallengeAnswer answer = Answer(door.DoorReadKey());
+  ApplyChallengeAnswer(game, answer);
+  return answer;
+}
+
+// The moves of a legal line on the board before it, for the history.
+std::vector<PlayedMove> MovesAsPlayed(std::string_view MoveLine, const TurnState& turn, const Board& board) {
+  MoveVerdict verdict;
+  return PlayedMoves(ParseMoveLine(MoveLine, turn.MovesAllowed, verdict), turn, board);
+}
+
+// The dice and answers of the turn: those kept from a visit that was broken
+// off after the roll, or asked and thrown now and kept before they are shown.
+KeptRoll TheTurnsRoll(Session& session, GameRecord& game, int game_number, const std::string& opponent) {
+  const GameRecord as_loaded = game;
+  const std::optional<KeptRoll> kept = FindKeptRoll(session.files, game_number, as_loaded);
+  if (kept && AnswersFit(as_loaded, kept->answers)) {
+    ApplyAnswers(game, kept->answers);
+    return *kept;
   }
+  KeptRoll roll;
+  roll.answers.to_challenge = AnswerChallenge(session.door, game, opponent);
+  roll.answers.own_challenge = OfferDouble(session.door, game, opponent);
+  const DiceRoll thrown = RollDice(session.dice);
+  roll.Die1 = thrown.Die1;
+  roll.Die2 = thrown.Die2;
+  KeepRoll(session.files, game_number, as_loaded, roll);
+  return roll;
 }
 
 // True when the game file still holds the game as this turn loaded it.
@@ -42,19 +68,21 @@ bool HasWon(const Board& board) { return board.HomeX == kPiecesPerSide || board.
 
 }  // namespace
 
-void OfferDouble(Door& door, GameRecord& game, const std::string& opponent) {
+ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opponent) {
   door.DoorWriteLine();
-  if (game.CubeValue > kLastCubeToDouble) {
+  if (!OwnChallengeIsAsked(game)) {
     door.DoorWrite("  Hit any key to continue");
     door.DoorReadKey();
-    return;
+    return ChallengeAnswer::NotAsked;
   }
   door.DoorSetForeground(kWhite);
   door.DoorWrite("Would you like to challenge " + opponent + " to double? (y/N)");
-  game.DoubleOffered = IsYes(door.DoorReadKey()) ? "True" : "False";
+  const ChallengeAnswer answer = Answer(door.DoorReadKey());
+  ApplyOwnChallenge(game, answer);
+  return answer;
 }
 
-bool EndTurn(Session& session, GameRecord& game, int game_number, const GameRecord& as_loaded) {
+bool EndTurn(Session& session, GameRecord& game, int game_number, const GameRecord& as_loaded, const TurnRecord& turn) {
   bool saved = false;
   {
     const DataDirLock lock = session.files.Lock();
@@ -68,6 +96,8 @@ bool EndTurn(Session& session, GameRecord& game, int game_number, const GameReco
         game.TurnPlayer = game.TurnPlayer == game.PlayerX ? game.PlayerO : game.PlayerX;
       }
       SaveGame(session.files, game_number, game, session.Today);
+      session.files.Replace(HistoryFileName(game_number), HistoryWithTurn(session.files, game_number, turn));
+      RemoveKeptRoll(session.files, game_number);
       game.LastPlayed = FormatDate(session.Today);
       saved = true;
     }
@@ -88,18 +118,18 @@ void TakeTurn(Session& session, GameRecord& game, int game_number) {
   const bool caller_is_x = session.PlayerName == game.PlayerX;
   const std::string opponent = caller_is_x ? game.PlayerO : game.PlayerX;
 
-  AnswerChallenge(door, game, opponent);
-  OfferDouble(door, game, opponent);
-
+  const KeptRoll kept = TheTurnsRoll(session, game, game_number, opponent);
   MoveVerdict verdict;
-  const DiceRoll roll = RollDice(session.dice);
+  const DiceRoll roll = RollOf(kept.Die1, kept.Die2);
   const TurnState turn = MakeTurnState(roll.Die1, roll.Die2, caller_is_x ? kSideX : kSideO);
+  TurnRecord record{
+      FormatDate(session.Today), caller_is_x ? 'X' : 'O', roll.Die2, roll.Die1, {}, kept.answers, game.CubeValue};
 
   if (!HasAnyMove(turn, game.board)) {
     verdict.Fail("Sorry but you have no move!");
     DrawBoard(door, game, roll.faces);
     ShowMoveError(door, verdict);
-    EndTurn(session, game, game_number, as_loaded);
+    EndTurn(session, game, game_number, as_loaded, record);
     return;
   }
 
@@ -118,6 +148,7 @@ void TakeTurn(Session& session, GameRecord& game, int game_number) {
     }
     const MoveResult result = TryMoveLine(game.board, turn, MoveLine);
     if (result.MoveOk) {
+      record.moves = MovesAsPlayed(MoveLine, turn, game.board);
       game.board = result.board;
       break;
     }
@@ -126,7 +157,7 @@ void TakeTurn(Session& session, GameRecord& game, int game_number) {
   }
 
   DrawBoard(door, game, roll.faces);
-  if (!EndTurn(session, game, game_number, as_loaded)) return;
+  if (!EndTurn(session, game, game_number, as_loaded, record)) return;
   door.DoorSetForeground(kWhite);
   door.DoorWriteLine();
   door.DoorWriteLine("Hit any key...");

@@ -192,6 +192,24 @@ class Line:
             if left <= 0 or (not self.pump(min(left, 0.5)) and self.output.find(wanted, self.seen) < 0):
                 raise AssertionError("did not see %r; last output: %r" % (wanted, self.output[-600:]))
 
+    def expect_first(self, *choices, timeout=10.0):
+        """Waits until one of the choices arrives after the last expectation;
+        returns the index of the one that came first and the bytes up to and
+        including it."""
+        wanted = [encoded(choice) for choice in choices]
+        deadline = time.monotonic() + timeout
+        while True:
+            found = [(at, index) for index, text in enumerate(wanted)
+                     for at in [self.output.find(text, self.seen)] if at >= 0]
+            if found:
+                at, index = min(found)
+                chunk = self.output[self.seen:at + len(wanted[index])]
+                self.seen = at + len(wanted[index])
+                return index, chunk
+            left = deadline - time.monotonic()
+            if left <= 0 or not self.pump(min(left, 0.5)):
+                raise AssertionError("did not see any of %r; last output: %r" % (wanted, self.output[-600:]))
+
     def quiet_for(self, seconds):
         """What arrives within seconds after the last expectation (nothing,
         when the door waits for a key)."""
@@ -491,15 +509,17 @@ def pick_line(site, name, dice):
 
 def reach_move_prompt(line, opponent):
     """From the menu into the caller's turn up to the roll; returns the
-    board with the dice."""
+    board with the dice. The roll kept from a visit broken off after it
+    comes at once, without the challenge question."""
     line.send("1")
     line.expect(" Select which game: ")
     line.send("1")
     line.press_enter()
     line.expect("Do you want to take your turn now? ")
     line.send("y")
-    line.expect("Would you like to challenge %s to double? (y/N)" % opponent)
-    line.send("n")
+    asked, _ = line.expect_first("Would you like to challenge %s to double? (y/N)" % opponent, "\f")
+    if asked == 0:
+        line.send("n")
     board = line.expect("Hollerwick BBS Backgammon")
     return board + line.expect("Player O is ")
 

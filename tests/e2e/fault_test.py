@@ -63,14 +63,15 @@ def one_piece_from_home():
 
 
 # Each kind of write: the data it starts from, the caller (None for the
-# maintenance pass) and the keys the caller types, all typed ahead.
+# maintenance pass) and the keys the caller types, all typed ahead; for a
+# turn, also the keys once its roll is kept (no challenge question then).
 SCENARIOS = {
     "start": {"games": {}, "caller": ANN, "keys": "k2y8"},
     "join": {"games": {1: game_lines("False", TODAY, "", ANN, "")}, "caller": BOB, "keys": "k41\ryk8"},
     "turn": {"games": {1: game_lines("False", TODAY, ANN, ANN, BOB, bars=(1, 0), spikes=blocked_entry_spikes())},
-             "caller": ANN, "keys": "k11\rynk8"},
+             "caller": ANN, "keys": "k11\rynk8", "kept_keys": "k11\ryk8"},
     "win": {"games": {1: game_lines("False", TODAY, ANN, ANN, BOB, homes=(14, 0), spikes=one_piece_from_home())},
-            "caller": ANN, "keys": "k11\ryn24-h\rk8"},
+            "caller": ANN, "keys": "k11\ryn24-h\rk8", "kept_keys": "k11\ry24-h\rk8"},
     "kill": {"games": {1: game_lines("False", TODAY, "", ANN, ""), 2: game_lines("False", TODAY, "", BOB, "")},
              "caller": ANN, "keys": "k31\r8"},
     "maintenance": {"games": {1: game_lines("False", "1/1/1990", "", ANN, ""),
@@ -176,12 +177,18 @@ class Faults(unittest.TestCase):
         self.assertEqual((code, err), (0, b""), "%s: the next caller did not get the menu: %r" % (context, out[-300:]))
         self.assertIn(b"Command: ", out, context)
         scenario = SCENARIOS[name]
-        code, out, err = self.run_door(data, scenario["caller"], scenario["keys"])
+        code, out, err = self.run_door(data, scenario["caller"], self.keys_now(data, scenario))
         self.assertEqual((code, err), (0, b""), "%s: the operation did not run again: %r" % (context, out[-300:]))
         if untouched:
             self.assertEqual(self.data_files(data), new, "%s: the operation run again gave other files" % context)
         code, out, err = self.run_door(data, None, "")
         self.assertEqual((code, err), (0, b""), "%s: the maintenance pass after it failed" % context)
+
+    def keys_now(self, data, scenario):
+        """The scenario's keys; a turn whose roll was kept before the stop
+        asks no challenge question."""
+        kept = any(name.lower() == "vgame1.rol" for name in os.listdir(data))
+        return scenario["kept_keys"] if kept and "kept_keys" in scenario else scenario["keys"]
 
     # -- the runs
 

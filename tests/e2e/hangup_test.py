@@ -5,7 +5,8 @@ drops and the BBS then sends SIGHUP and leaves the input open, or sends
 SIGHUP and closes the input, or sends SIGHUP, SIGTERM and SIGKILL five
 seconds apart, or only closes the input. Every time the door must be gone
 within a second, with exit code 0, and leave every file of the data
-directory as it was, also in the middle of a turn."""
+directory as it was, also in the middle of a turn, but for the roll that
+the turn keeps once the dice are shown (kept_roll_test.py follows it)."""
 
 import os
 import statistics
@@ -127,6 +128,10 @@ class Hangups(unittest.TestCase):
         first_step = {"close": "close", "sighup-close": "SIGHUP"}.get(style, "SIGHUP")
         self.assertEqual([step for step, _ in record["steps"]][:1], [first_step], record)
         self.assertNotIn("SIGTERM", [step for step, _ in record["steps"]], record)
+        # Each call starts from the same files: the kept roll goes.
+        kept_roll = os.path.join(self.site.data, "Vgame1.rol")
+        if os.path.exists(kept_roll):
+            os.remove(kept_roll)
         self.assertEqual(self.site.snapshot(), before)
         return took
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "door/kit/channel.h"
 #include "door/store/game_file.h"
 #include "door/turn/board_screen.h"
 #include "tests/support/test_door.h"
@@ -101,6 +102,73 @@ TEST_F(SelectGameTest, TakingTheTurnScansTheStatusAgain) {
   EXPECT_EQ(t.session.status.MyTurnList, " ");
   EXPECT_EQ(t.session.status.MyGamesList, "  5");
   EXPECT_EQ(t.session.PlayerScore, 4);
+}
+
+TEST_F(SelectGameTest, TheLastTurnStandsOnOneLineBelowTheBoard) {
+  const struct {
+    const char* name;
+    int game;
+    const char* history;
+    const char* told;
+  } cases[] = {
+      {"moves", 4, "9/1/1992 O 6-5 24-18 18-13\r\n9/2/1992 X 6-5 1-7 7-12\r\n",
+       "Last turn: JOHN SMITH rolled 6-5 and moved 1-7 7-12."},
+      {"bar and home", 4, "9/2/1992 O 5-3 b-20 6-h accepted:2\r\n",
+       "Last turn: MARY JONES rolled 5-3 and moved b-20 6-h."},
+      {"no move", 3, "9/2/1992 O 4-4 none\r\n", "Last turn: MARY JONES rolled 4-4 and had no move."},
+  };
+  for (const auto& c : cases) {
+    t.files.Replace("Vgame" + std::to_string(c.game) + ".his", c.history);
+    t.caller.Type(std::to_string(c.game) + "\rk");
+    SelectGame(t.session);
+    const GameRecord game = LoadGame(t.files, c.game);
+    EXPECT_EQ(t.caller.Take(), "\r\n Select which game: " + std::to_string(c.game) + "\r\n" + BoardOf(game) +
+                                   "\x1b[1;36m" + c.told + "\r\n\x1b[1;37m\r\nHit any key to continue...")
+        << c.name;
+  }
+}
+
+TEST_F(SelectGameTest, WithoutAReadableHistoryTheScreenIsAsBefore) {
+  // No history, an empty one, a damaged last line, a folder of that name.
+  t.files.Replace("Vgame3.his", "");
+  t.files.Replace("Vgame4.his", "9/2/1992 X 6-5 1-7 7-12\r\n9/3/1992 O 6-5 oops\r\n");
+  std::filesystem::create_directory(t.dir.Path() / "Vgame6.his");
+  for (const int number : {5, 3, 4, 6}) {
+    t.caller.Type(std::to_string(number) + "\rn");
+    SelectGame(t.session);
+    const GameRecord game = LoadGame(t.files, number);
+    const std::string question =
+        number == 5 ? "\x1b[0;35mDo you want to take your turn now? No\r\n" : "Hit any key to continue...";
+    EXPECT_EQ(t.caller.Take(),
+              "\r\n Select which game: " + std::to_string(number) + "\r\n" + BoardOf(game) + "\r\n" + question)
+        << number;
+  }
+}
+
+TEST_F(SelectGameTest, TheLongestLastTurnKeepsTheQuestionOnTheScreen) {
+  // A 30-character name and four moves: one line of at most 79 columns, the
+  // question on screen line 21, and the turn's own question after it on 23.
+  const std::string name(30, 'Q');
+  t.files.ReplaceLines("Vgame5.gam", JoinedGameLines(name, "JOHN SMITH", kStarted));
+  t.files.Replace("Vgame5.his", "9/2/1992 X 6-6 1-7 1-7 12-18 12-18\r\n");
+  t.dice.Add(3, 1);
+  t.caller.Type("5\ryn");
+  EXPECT_THROW(SelectGame(t.session), CallEnded);
+  const std::string seen = t.caller.Take();
+  EXPECT_EQ(seen.find("<More>"), std::string::npos);
+  const std::string told = "Last turn: Player X rolled 6-6 and moved 1-7 1-7 12-18 12-18.";
+  const std::size_t board_start = seen.find('\f');
+  const std::size_t question = seen.find("Do you want to take your turn now? ");
+  const std::size_t own_question = seen.find("Would you like to challenge");
+  ASSERT_NE(seen.find(told), std::string::npos);
+  ASSERT_NE(own_question, std::string::npos);
+  const auto line_ends = [&](std::size_t from, std::size_t to) {
+    int count = 0;
+    for (std::size_t at = seen.find("\r\n", from); at < to; at = seen.find("\r\n", at + 2)) ++count;
+    return count;
+  };
+  EXPECT_EQ(line_ends(board_start, question), 20) << "18 board lines, the last turn and the empty line";
+  EXPECT_EQ(line_ends(board_start, own_question), 22);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/store/game_file.h"
 #include "tests/play/board_diagram.h"
 #include "tests/support/test_door.h"
@@ -254,21 +256,28 @@ TEST_F(Turn, GameRemovedOnAnotherNodeIsNotWrittenAgain) {
   EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "0");
 }
 
-TEST_F(Turn, BrokenOffTurnWritesNothing) {
+TEST_F(Turn, BrokenOffTurnLeavesTheGameFileAsItWas) {
   // The caller drops the line at each prompt of the turn in turn: the
   // challenge, the own challenge, the move line, a refused line's key, the
-  // help's key.
-  for (const char* keys : {"", "y", "yy", "yy13-", "yy13-7 13-7\r", "yy?\r"}) {
+  // help's key. Only the roll is kept, once it has been thrown.
+  const struct {
+    const char* keys;
+    bool rolled;
+  } cases[] = {{"", false}, {"y", false}, {"yy", true}, {"yy13-", true}, {"yy13-7 13-7\r", true}, {"yy?\r", true}};
+  for (const auto& c : cases) {
     const GameRecord game = Stored(StartPosition(), 8, "True");
+    std::filesystem::remove(t.dir.Path() / "Vgame3.rol");
     const std::string before = t.dir.ReadBytes("Vgame3.gam");
     ScriptedDice dice{{6, 1}};
     Session session{t.door, t.files, dice, t.session.Today};
     session.PlayerName = "MARY JONES";
-    t.caller.Type(keys);
+    t.caller.Type(c.keys);
     GameRecord playing = game;
-    EXPECT_THROW(TakeTurn(session, playing, kGame), CallEnded) << keys;
-    EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before) << keys;
+    EXPECT_THROW(TakeTurn(session, playing, kGame), CallEnded) << c.keys;
+    EXPECT_EQ(t.dir.ReadBytes("Vgame3.gam"), before) << c.keys;
     EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "0");
+    EXPECT_EQ(t.dir.Has("Vgame3.rol"), c.rolled) << c.keys;
+    EXPECT_FALSE(t.dir.Has("Vgame3.his")) << c.keys;
   }
 }
 

@@ -1,0 +1,32 @@
+// The side files of a game's turns in the data directory: the kept roll of
+// the turn in play ("Vgame" + N + ".rol") and the history ("Vgame" + N +
+// ".his"). A side file that cannot be read as its format says is ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/data_dir.h"
+#include "door/play/kept_roll.h"
+#include "door/play/turn_history.h"
+#include "door/store/game_record.h"
+
+// The roll kept for the turn of the game as loaded: only when the game file
+// still holds exactly the contents that the roll was kept for.
+std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded);
+
+// Under the lock, stores the roll bound to the game file's contents, when
+// the file still holds the game as loaded (else another node has changed it,
+// and the end of the turn will say so).
+void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded, const KeptRoll& roll);
+
+// The last completed turn of the game, when its history tells one.
+std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number);
+
+// The history with the turn added; the caller holds the lock.
+std::string HistoryWithTurn(const DataDir& files, int game_number, const TurnRecord& turn);
+
+// Erases the kept roll of the game, when there is one. The caller holds the
+// lock. A kept roll that cannot be erased stays behind harmless: it belongs
+// to the game file of before the turn.
+void RemoveKeptRoll(const DataDir& files, int game_number);
