@@ -14,23 +14,11 @@
 
 #include "common/run_time_error.h"
 #include "common/text_file.h"
+#include "common/write_all.h"
 
 namespace {
 
 std::string Display(const std::filesystem::path& path) { return path.filename().string(); }
-
-// Writes all of content to fd; false with errno set on failure.
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 constexpr std::size_t kReadChunk = 8192;
 
@@ -64,7 +52,7 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::str
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);
-  if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+  if (WriteAll(fd, content) != WriteEnd::Written || ::fsync(fd) != 0) {
     const int error = errno;
     ::close(fd);
     ::unlink(temporary.c_str());

@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "common/cp437.h"
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 
 namespace {
 
@@ -21,16 +21,18 @@ using Clock = std::chrono::steady_clock;
 // Most bytes handed to one write(): a pipe or a pseudo-terminal that polls
 // writable takes this much without blocking.
 constexpr std::size_t kWriteChunk = 4096;
+
+// A local screen: written in chunks, given up after wait.
+WriteEnd WriteScreen(int fd, std::string_view bytes, milliseconds wait) {
+  WriteLimits limits;
+  limits.give_up = Clock::now() + wait;
+  limits.chunk = kWriteChunk;
+  return WriteAll(fd, bytes, limits);
+}
 constexpr std::size_t kReadChunk = 4096;
 // How long the end of a call waits for its last bytes to go out.
 constexpr milliseconds kLastWordsWait{1000};
 constexpr milliseconds kLocalScreenWait{2000};
-
-int PollMilliseconds(std::optional<Clock::time_point> until) {
-  if (!until) return -1;
-  const auto left = std::chrono::duration_cast<milliseconds>(*until - Clock::now()).count();
-  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
-}
 
 // A write descriptor of our own, opened anew on the pipe or terminal behind
 // fd, that never blocks: a write to a caller who no longer reads then always
@@ -46,43 +48,6 @@ int OwnNonBlockingWriter(int fd) {
 }
 
 }  // namespace
-
-bool WriteAll(int fd, std::string_view bytes, bool socket, bool stop_on_hangup,
-              std::optional<Clock::time_point> give_up, std::size_t* writes) {
-  while (!bytes.empty()) {
-    if (stop_on_hangup && HangupArrived()) return false;
-    pollfd watch[2] = {{fd, POLLOUT, 0}, {HangupWakeDescriptor(), POLLIN, 0}};
-    const nfds_t count = stop_on_hangup && watch[1].fd >= 0 ? 2 : 1;
-    const int ready = poll(watch, count, PollMilliseconds(give_up));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (ready == 0) {
-      if (give_up && Clock::now() >= *give_up) return false;
-      continue;
-    }
-    if (count == 2 && (watch[1].revents & POLLIN)) {
-      DrainHangupWake();
-      continue;
-    }
-    if (watch[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-    if (!(watch[0].revents & POLLOUT)) continue;
-    ssize_t written;
-    if (socket) {
-      written = send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    } else {
-      written = write(fd, bytes.data(), std::min(bytes.size(), kWriteChunk));
-    }
-    if (writes) ++*writes;
-    if (written < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
     : remote_(remote), local_(local), remote_tick_(Clock::now()), keyboard_tick_(remote_tick_) {
@@ -115,7 +80,7 @@ CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
     FlushLocal();
   }
   if (remote_ && remote_->telnet) {
-    if (!WriteCaller(telnet_.Start())) lost_ = true;
+    if (WriteCaller(telnet_.Start(), std::nullopt, write_idle_) != WriteEnd::Written) lost_ = true;
   }
 }
 
@@ -125,7 +90,7 @@ CallerChannel::~CallerChannel() {
   }
   if (screen_ && local_.screen >= 0) {
     local_out_ += screen_->Close();
-    WriteAll(local_.screen, local_out_, false, false, Clock::now() + kLastWordsWait);
+    WriteScreen(local_.screen, local_out_, kLastWordsWait);
   }
   SetScreenFarewell(-1, {});
   modes_.Restore();
@@ -143,8 +108,40 @@ void CallerChannel::Lose() {
   throw CallEnded(CallEnded::Reason::CarrierLost);
 }
 
-bool CallerChannel::WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up) {
-  return WriteAll(remote_->output, bytes, remote_->socket, true, give_up, &caller_writes_);
+[[noreturn]] void CallerChannel::TimeRanOut() {
+  // Whatever is left would wait for a caller who does not read: dropped,
+  // and nothing more is sent.
+  lost_ = true;
+  remote_out_.clear();
+  throw CallEnded(CallEnded::Reason::TimeUp);
+}
+
+WriteEnd CallerChannel::WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up,
+                                    std::optional<milliseconds> stall) {
+  WriteLimits limits;
+  limits.socket = remote_->socket;
+  limits.stop_on_hangup = true;
+  limits.give_up = give_up;
+  limits.stall = stall;
+  limits.chunk = kWriteChunk;
+  return WriteAll(remote_->output, bytes, limits, &caller_writes_);
+}
+
+void CallerChannel::SendToCaller(std::string_view bytes) {
+  switch (WriteCaller(bytes, call_end_, write_idle_)) {
+    case WriteEnd::Written: return;
+    case WriteEnd::GaveUp: TimeRanOut();
+    case WriteEnd::Failed:
+    case WriteEnd::HungUp:
+    case WriteEnd::Stalled: break;
+  }
+  Lose();
+}
+
+void CallerChannel::LimitSending(const SendLimits& limits) {
+  call_end_.reset();
+  if (limits.time_left) call_end_ = Clock::now() + *limits.time_left;
+  write_idle_ = limits.idle;
 }
 
 void CallerChannel::Send(std::string_view bytes) {
@@ -172,7 +169,7 @@ void CallerChannel::SendLocal(std::string_view bytes) {
 
 void CallerChannel::FlushLocal() {
   if (local_out_.empty()) return;
-  if (local_.screen >= 0 && !WriteAll(local_.screen, local_out_, false, false, Clock::now() + kLocalScreenWait)) {
+  if (local_.screen >= 0 && WriteScreen(local_.screen, local_out_, kLocalScreenWait) != WriteEnd::Written) {
     if (!remote_) lost_ = true;
     // A local screen that is gone is only a loss when the sysop is the caller.
     local_.screen = -1;
@@ -193,7 +190,7 @@ void CallerChannel::Flush() {
   FlushLocal();
   if (lost_ || HangupArrived()) Lose();
   if (!remote_ || remote_out_.empty()) return;
-  if (!WriteCaller(remote_out_)) Lose();
+  SendToCaller(remote_out_);
   remote_out_.clear();
 }
 
@@ -239,7 +236,7 @@ void CallerChannel::TakeRemote(std::string_view bytes) {
     // The answers go out at once, also while the door waits for a key.
     if (!reply.empty()) {
       remote_out_ += reply;
-      if (!WriteCaller(remote_out_)) Lose();
+      SendToCaller(remote_out_);
       remote_out_.clear();
     }
   } else {

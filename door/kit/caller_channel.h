@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/write_all.h"
 #include "door/kit/channel.h"
 #include "door/kit/key_decoder.h"
 #include "door/kit/local_screen.h"
@@ -46,6 +47,7 @@ class CallerChannel final : public Channel {
   void Send(std::string_view bytes) override;
   void SendLocal(std::string_view bytes) override;
   void Flush() override;
+  void LimitSending(const SendLimits& limits) override;
   std::optional<InputEvent> Read(std::chrono::milliseconds timeout) override;
   void ShowStatus(const StatusLine& status) override;
   void HideStatus() override;
@@ -57,8 +59,13 @@ class CallerChannel final : public Channel {
   using Clock = std::chrono::steady_clock;
 
   [[noreturn]] void Lose();
+  // Ends the call as time up: the caller did not take the bytes in time.
+  [[noreturn]] void TimeRanOut();
   void FlushLocal();
-  bool WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up = std::nullopt);
+  WriteEnd WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up,
+                       std::optional<std::chrono::milliseconds> stall = std::nullopt);
+  // Sends bytes to the caller within the limits of the call, or ends it.
+  void SendToCaller(std::string_view bytes);
   // Reads what the descriptor has; false at its end (EOF or an error).
   bool ReadInto(int fd, bool socket, std::string& bytes);
   void TakeRemote(std::string_view bytes);
@@ -83,6 +90,9 @@ class CallerChannel final : public Channel {
   bool keyboard_ended_ = false;
   bool lost_ = false;
   std::size_t caller_writes_ = 0;
+  // The end of the call for the writes, and how long a caller may take no byte.
+  std::optional<Clock::time_point> call_end_;
+  std::chrono::milliseconds write_idle_ = SendLimits{}.idle;
   // Descriptors of the channel's own on the caller's output and the local
   // screen, that never block; -1 when the given ones are used.
   int own_output_ = -1;
@@ -91,10 +101,3 @@ class CallerChannel final : public Channel {
   // PC's Backspace (8); -1 when it has none.
   int keyboard_erase_ = -1;
 };
-
-// Writes every byte to fd, waiting with poll() for room. A socket is written
-// with send() that never waits. Stops, false, on an error or the end of the
-// line, when stop_on_hangup and a hang-up signal arrived, or at give_up.
-// writes counts the write calls made.
-bool WriteAll(int fd, std::string_view bytes, bool socket, bool stop_on_hangup,
-              std::optional<std::chrono::steady_clock::time_point> give_up, std::size_t* writes = nullptr);

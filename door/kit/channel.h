@@ -33,6 +33,16 @@ struct InputEvent {
   unsigned char key = 0;
 };
 
+// How long a flush may wait for the caller to take its bytes.
+struct SendLimits {
+  // The time left in the call: a flush never waits past it, and one that
+  // would ends the call as time up. nullopt: no limit.
+  std::optional<std::chrono::milliseconds> time_left;
+  // A caller who takes no byte this long while the door has bytes to send
+  // is gone: the call ends as on a hang-up.
+  std::chrono::milliseconds idle{std::chrono::minutes(3)};
+};
+
 // What the local status line shows.
 struct StatusLine {
   std::string door_name;
@@ -49,8 +59,12 @@ class Channel {
   virtual void Send(std::string_view bytes) = 0;
   // Bytes for the local screen only (same byte language as Send).
   virtual void SendLocal(std::string_view bytes) = 0;
-  // Sends everything buffered. Throws CallEnded when the caller is gone.
+  // Sends everything buffered. Throws CallEnded when the caller is gone
+  // (also one who stopped reading, see SendLimits) or the time is up.
   virtual void Flush() = 0;
+  // The limits of the waits in the next flushes (and in the answers the
+  // channel sends on its own while it reads).
+  virtual void LimitSending(const SendLimits& limits) { (void)limits; }
   // Waits up to timeout for input; nullopt when none came. Throws CallEnded
   // on carrier loss (end of input, a read error, a hang-up signal).
   virtual std::optional<InputEvent> Read(std::chrono::milliseconds timeout) = 0;

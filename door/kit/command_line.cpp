@@ -79,6 +79,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         break;
       }
       case 'U': line.utf8_caller = true; break;
+      case 'W': {
+        const auto seconds = DecimalValue(value, 65535);
+        if (!seconds || *seconds == 0) BadSwitch(argument, "the seconds must be 1 to 65535");
+        line.write_idle_seconds = *seconds;
+        break;
+      }
       default: line.ignored.push_back(argument); break;
     }
   }
@@ -103,5 +109,6 @@ std::string KitHelpText() {
          "  /R           the caller on standard input/output, even when the drop file says local\n"
          "  /T<minutes>  the time left for this call\n"
          "  /U           the caller's terminal expects UTF-8\n"
+         "  /W<seconds>  a caller who reads nothing this long is gone (default 180)\n"
          "  ? or /?      this help\n";
 }

@@ -30,6 +30,7 @@ struct CommandLine {
   bool remote_stdio = false;                  // "/R"
   std::optional<long> minutes;                // "/T<minutes>"
   bool utf8_caller = false;                   // "/U"
+  std::optional<long> write_idle_seconds;     // "/W<seconds>"
   std::vector<std::string> ignored;           // arguments that are no switch of the kit
 };
 

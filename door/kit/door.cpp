@@ -14,6 +14,7 @@ constexpr int kPageLines = 23;
 constexpr int kFilePageLines = 23;
 constexpr std::size_t kLineLimit = 255;
 constexpr std::size_t kShowChunk = 8192;
+constexpr std::chrono::milliseconds kTimeUpWait{500};
 constexpr std::string_view kMorePrompt = "<More>";
 constexpr std::string_view kFilePrompt = "Continue,Stop,Non-stop ? ";
 constexpr std::string_view kTimeUp = "(*** Time limit exceeded ***)\r\n";
@@ -183,7 +184,7 @@ void Door::DoorShowFile(std::string_view name) {
       rest.remove_prefix(take);
       if (end == std::string_view::npos) {
         // A line that goes on in the next piece: what came so far goes out.
-        channel_.Flush();
+        SendPending();
         break;
       }
       ++line_ends;
@@ -227,7 +228,18 @@ void Door::LocalSetForeground(int colour) { channel_.SendLocal(ForegroundSequenc
 
 void Door::HideStatusLine() { channel_.HideStatus(); }
 
-void Door::Flush() { channel_.Flush(); }
+void Door::Flush() { SendPending(); }
+
+void Door::SendPending(std::optional<std::chrono::milliseconds> most) {
+  SendLimits limits;
+  limits.idle = settings_.write_idle_limit;
+  if (deadline_) {
+    limits.time_left = std::max(milliseconds(0), std::chrono::ceil<milliseconds>(*deadline_ - clock_.Now()));
+  }
+  if (most) limits.time_left = limits.time_left ? std::min(*limits.time_left, *most) : *most;
+  channel_.LimitSending(limits);
+  channel_.Flush();
+}
 
 std::optional<long> Door::MinutesLeft() const {
   if (!deadline_) return std::nullopt;
@@ -247,7 +259,8 @@ void Door::RefreshStatus() {
 void Door::EndForTime() {
   channel_.Send(kTimeUp);
   try {
-    channel_.Flush();
+    // The time is up already: the message gets a moment, not a wait.
+    SendPending(kTimeUpWait);
   } catch (const CallEnded&) {
   }
   throw CallEnded(CallEnded::Reason::TimeUp);
@@ -269,7 +282,7 @@ bool Door::TakeEvent(const InputEvent& event) {
 }
 
 std::optional<unsigned char> Door::PollKey() {
-  channel_.Flush();
+  SendPending();
   while (const auto event = channel_.Read(milliseconds(0))) {
     if (TakeEvent(*event)) return event->key;
   }
@@ -277,7 +290,7 @@ std::optional<unsigned char> Door::PollKey() {
 }
 
 unsigned char Door::WaitKey() {
-  channel_.Flush();
+  SendPending();
   auto idle_end = clock_.Now() + settings_.idle_limit;
   bool warned = false;
   for (;;) {
@@ -287,7 +300,7 @@ unsigned char Door::WaitKey() {
     const auto warn_at = idle_end - minutes(1);
     if (!warned && now >= warn_at) {
       channel_.Send("\a");
-      channel_.Flush();
+      SendPending();
       warned = true;
     }
     auto next = warned ? idle_end : warn_at;

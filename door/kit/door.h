@@ -21,6 +21,9 @@ struct DoorSettings {
   // A caller who presses no key this long is warned once (a bell), a minute
   // before, then the call ends.
   std::chrono::minutes idle_limit{10};
+  // A caller who takes no byte this long while the door has a screen to
+  // send has stopped reading: the call ends as on a hang-up.
+  std::chrono::milliseconds write_idle_limit{SendLimits{}.idle};
 };
 
 class Door {
@@ -66,6 +69,9 @@ class Door {
   // Handles a sysop event; true when it was a key.
   bool TakeEvent(const InputEvent& event);
   void EndForTime();
+  // Flushes the channel within the call's time (and at most `most`) and the
+  // write idle limit.
+  void SendPending(std::optional<std::chrono::milliseconds> most = std::nullopt);
   void RefreshStatus();
   void CountLine();
   std::optional<RegularFile> OpenShownFile(std::string_view name) const;

@@ -24,6 +24,8 @@ std::string DoorUsageText() {
          "               the drop file says the call is local\n"
          "  /T<minutes>  the caller's time left, in place of the drop file's\n"
          "  /U           the caller's terminal expects UTF-8\n"
+         "  /W<seconds>  a caller who has read nothing this long while the\n"
+         "               door has a screen to send is gone (default 180)\n"
          "  ? or /?      as the first argument: the sysop's keys, the switches\n"
          "\n"
          "Options:\n"

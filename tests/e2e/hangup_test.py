@@ -11,6 +11,7 @@ the turn keeps once the dice are shown (kept_roll_test.py follows it)."""
 import os
 import statistics
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -164,6 +165,26 @@ class Hangups(unittest.TestCase):
             with self.subTest(transport=transport, style=style):
                 self.hang_up_at(transport, style, flooding_the_menu, "--stall-after", "3000")
                 self.assertGreater(self.last_end()["pending_at_hangup"], 1000)
+
+    def test_a_caller_who_stops_reading_and_never_hangs_up_is_ended_after_the_write_idle_limit(self):
+        # The connection stalls and no hang-up ever comes (a frozen client, a
+        # half-dead TCP connection): the door, with /W2, ends the call on its
+        # own two seconds after the caller last took a byte.
+        for transport in TRANSPORTS:
+            with self.subTest(transport=transport):
+                before = self.site.snapshot()
+                line = self.relay("Bob Ray", transport, "close", "--stall-after", "3000", "--extra", "/W2")
+                log_on(line)
+                line.send("9" * 400)
+                flooded = time.monotonic()
+                record = self.site.wait_for_ends(self.calls, timeout=6.0)[-1]
+                self.assert_clean_end(record)
+                self.assertNotIn("hangup_began", record)
+                self.assertGreater(record["ended"] - flooded, 1.5, record)
+                self.assertLess(record["ended"] - flooded, 2.0 + 1.0, record)
+                self.assertEqual(self.site.snapshot(), before)
+                line.hang_up()
+                line.finish()
 
 
 # A program that stands in for a door which ignores SIGHUP: it shows the

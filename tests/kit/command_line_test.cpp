@@ -21,6 +21,7 @@ struct SwitchCase {
   bool remote_stdio = false;
   std::optional<long> minutes;
   bool utf8_caller = false;
+  std::optional<long> write_idle_seconds;
 };
 
 class SwitchTable : public testing::TestWithParam<SwitchCase> {};
@@ -39,6 +40,7 @@ TEST_P(SwitchTable, ReadsTheSwitch) {
   EXPECT_EQ(line.remote_stdio, expected.remote_stdio);
   EXPECT_EQ(line.minutes, expected.minutes);
   EXPECT_EQ(line.utf8_caller, expected.utf8_caller);
+  EXPECT_EQ(line.write_idle_seconds, expected.write_idle_seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{.name = "Minutes", .arguments = {"/T45"}, .minutes = 45},
         SwitchCase{.name = "NoMinutes", .arguments = {"/t0"}, .minutes = 0},
         SwitchCase{.name = "Utf8", .arguments = {"/U"}, .utf8_caller = true},
+        SwitchCase{.name = "WriteIdleSeconds", .arguments = {"-w30"}, .write_idle_seconds = 30},
         SwitchCase{.name = "UnknownArgumentsChangeNothing", .arguments = {"PORTNUM", "/X", "/"}},
         SwitchCase{.name = "TwoDashesAreNoSwitch", .arguments = {"--help", "--L", "--h5", "--"}},
         SwitchCase{.name = "DropPathAndNode",
@@ -88,7 +91,8 @@ TEST(CommandLine, HelpOnlyAsTheFirstArgument) {
 }
 
 TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
-  for (const char* argument : {"/N", "/N0", "/Nx", "/N70000", "/T", "/T-5", "/T1x", "/H-1", "/Hx", "/P", "/D"}) {
+  for (const char* argument :
+       {"/N", "/N0", "/Nx", "/N70000", "/T", "/T-5", "/T1x", "/H-1", "/Hx", "/P", "/D", "/W", "/W0", "/W70000"}) {
     try {
       ParseCommandLine({argument});
       ADD_FAILURE() << argument << " was taken";
@@ -103,7 +107,7 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
 TEST(CommandLine, HelpNamesTheSysopKeysAndTheSwitches) {
   const std::string help = KitHelpText();
   for (const char* word :
-       {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U"}) {
+       {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U", "/W"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -91,6 +91,12 @@ TEST(DoorStart, MaintenanceLogOnNeedsNoDropFile) {
   EXPECT_TRUE(start.prompts.empty());
 }
 
+TEST(DoorStart, TheWriteIdleLimitIsThreeMinutesUnlessSwitched) {
+  Start start({"BBSTYPE DOORSYS", "MAXTIME 60"});
+  EXPECT_EQ(start.Plan({"/M"}).settings.write_idle_limit, std::chrono::minutes(3));
+  EXPECT_EQ(start.Plan({"/M", "/W20"}).settings.write_idle_limit, std::chrono::seconds(20));
+}
+
 struct LocalCase {
   const char* name;
   std::vector<std::string> control;

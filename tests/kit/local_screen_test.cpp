@@ -5,7 +5,7 @@
 
 #include "common/cp437.h"
 #include "door/kit/channels.h"
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 #include "tests/kit/pseudo_terminal.h"
 #include "tests/support/test_door.h"
 

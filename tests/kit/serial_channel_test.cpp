@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "door/kit/channels.h"
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 #include "tests/kit/pseudo_terminal.h"
 
 namespace {

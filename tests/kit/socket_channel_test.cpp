@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "door/kit/channels.h"
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 #include "door/kit/telnet.h"
 #include "tests/kit/pseudo_terminal.h"
 

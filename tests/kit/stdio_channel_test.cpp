@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "door/kit/channels.h"
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 #include "tests/kit/pseudo_terminal.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // Hang-up signals: SIGHUP and SIGTERM end the call. Their handler only sets a
-// flag and writes a byte to a pipe, so that a channel waiting in poll() wakes
-// at once and ends the call from the ordinary flow of the program (locks
-// released, the terminal restored). SIGPIPE is ignored: a write to a caller
-// who is gone fails with EPIPE instead.
+// flag and writes a byte to a pipe, so that whatever waits (a channel in
+// poll(), a write to the caller, a wait for a lock) wakes at once and ends the
+// call from the ordinary flow of the program (locks released, the terminal
+// restored). The handler is installed without SA_RESTART, so a blocking call
+// returns EINTR. SIGPIPE is ignored: a write to a caller who is gone fails
+// with EPIPE instead.
 #pragma once
 
 // Installs the handlers (once per process; later calls do nothing).

@@ -1,4 +1,4 @@
-#include "door/kit/hangup.h"
+#include "common/hangup.h"
 
 #include <fcntl.h>
 #include <signal.h>
