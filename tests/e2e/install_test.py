@@ -21,7 +21,8 @@ DATA = pathlib.Path(os.environ.get("VELL_DATA", pathlib.Path(__file__).resolve()
 
 PROGRAMS = ["bin/vellgame", "bin/vellsetup", "bin/vellgame-door"]
 TEXTS = ["VNstruct.txt", "VRules.txt"]
-PAGES = {"vellgame": "share/man/man6/vellgame.6", "vellsetup": "share/man/man8/vellsetup.8"}
+PAGES = {"vellgame": "share/man/man6/vellgame.6", "vellsetup": "share/man/man8/vellsetup.8",
+         "vellgame-door": "share/man/man6/vellgame-door.6"}
 
 # What a sysop looks up in the door's page: every switch, every drop file and
 # BBS type word the door reads, every run-time error number.
