@@ -123,6 +123,23 @@ def telnet_seeds():
             iac + b"\xfa" + b"z" * 600 + b"data" + bytes([5] * 8), iac + b"\xf1" + iac + b"\xfe\x01" + bytes([2] * 8)]
 
 
+def turn_records_seeds():
+    game = crlf("False", "9/14/1992", "BOB RAY", "ANN LEE", "BOB RAY", "2", "True", "0", "0", "0", "0", *START)
+
+    def kept(dice, to_challenge, own, length=None):
+        return crlf("Kept roll", dice, to_challenge, own, str(len(game) if length is None else length)) + game
+
+    def seed(name, game_file, rest):
+        return name.encode() + b"\\n" + game_file.replace(b"\\", b"\\\\") + b"\\n" + rest
+    history = crlf("9/14/1992 O 6-5 24-18 18-13", "9/15/1992 X 4-4 b-4 4-8 12-16 12-16 accepted:4 challenged",
+                   "9/16/1992 O 6-6 none declined", "9/17/1992 X 6-2 19-h 23-h")
+    return [seed("BOB RAY", game, history), seed("W" * 30, game, crlf("9/15/1992 O 6-6 24-18 24-18 13-7 13-7")),
+            seed("A", game, history + b"garbage\r\n"), seed("", b"", crlf("1/1/1 X 1-1 1-2 2-3 3-4 4-5") + b"\x1a"),
+            seed("ANN LEE", game, kept("2 5", "yes", "-")), seed("ANN LEE", game, kept("6 6", "no", "yes")),
+            seed("ANN LEE", game, kept("5 2", "yes", "-")), seed("ANN LEE", game, kept("1 3", "-", "no", 7)),
+            seed("ANN LEE", b"other", kept("1 3", "-", "no"))]
+
+
 if __name__ == "__main__":
     write("move_line", move_line_seeds())
     write("control_file", control_file_seeds())
@@ -132,3 +149,4 @@ if __name__ == "__main__":
     write("score_file", score_file_seeds())
     write("read_line", read_line_seeds())
     write("telnet", telnet_seeds())
+    write("turn_records", turn_records_seeds())
