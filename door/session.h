@@ -7,6 +7,7 @@
 
 #include "common/data_dir.h"
 #include "common/date.h"
+#include "door/computer/computer_player.h"
 #include "door/kit/door.h"
 #include "door/store/status_scan.h"
 
@@ -25,4 +26,6 @@ struct Session {
   std::string PlayerName;
   std::int32_t PlayerScore = 0;
   StatusSummary status;
+  // The computer opponent; off unless the sysop switched it on.
+  ComputerPlayer computer;
 };

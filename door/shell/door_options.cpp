@@ -21,15 +21,37 @@ struct LongOption {
   void (*apply)(DoorOptions& options, const std::optional<std::string>& value);
 };
 
+[[noreturn]] void Refuse(const std::string& what) {
+  throw DoorOptionError{"vellgame: " + what + "; \"vellgame --help\" shows the usage"};
+}
+
+constexpr std::size_t kMostNameLength = 30;
+
+// The computer's name as player names are kept: upper case.
+void SetComputer(DoorOptions& options, const std::optional<std::string>& value) {
+  std::string name = value.value_or(kDefaultComputerName);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const bool blank = name.find_first_not_of(' ') == std::string::npos;
+  if (blank || name.size() > kMostNameLength || name.front() == ' ' || name.back() == ' ') {
+    Refuse("the computer's name must be 1 to 30 characters without leading or trailing blanks");
+  }
+  options.computer = name;
+}
+
+void SetComputerEngine(DoorOptions& options, const std::optional<std::string>& value) {
+  if (value != "gnubg" && value != "built-in") Refuse("the computer's engine is \"gnubg\" or \"built-in\"");
+  options.computer_engine = *value;
+}
+
 constexpr LongOption kLongOptions[] = {
     {"help", OptionValue::None, [](DoorOptions& options, const std::optional<std::string>&) { options.help = true; }},
     {"version", OptionValue::None,
      [](DoorOptions& options, const std::optional<std::string>&) { options.version = true; }},
+    {"computer", OptionValue::Optional, SetComputer},
+    {"computer-engine", OptionValue::Required, SetComputerEngine},
 };
-
-[[noreturn]] void Refuse(const std::string& what) {
-  throw DoorOptionError{"vellgame: " + what + "; \"vellgame --help\" shows the usage"};
-}
 
 const LongOption* FindOption(std::string_view name) {
   for (const LongOption& option : kLongOptions) {

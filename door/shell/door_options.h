@@ -3,12 +3,22 @@
 // switches; everything else is passed on to the kit unchanged.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+// The computer's name when "--computer" alone switches it on.
+inline constexpr const char* kDefaultComputerName = "THE COMPUTER";
 
 struct DoorOptions {
   bool help = false;     // "--help"
   bool version = false;  // "--version"
+  // "--computer" or "--computer=NAME": the computer opponent's name, upper
+  // case, 1 to 30 characters; nullopt while the computer is off.
+  std::optional<std::string> computer;
+  // "--computer-engine=gnubg": the computer asks GNU Backgammon for its
+  // moves; "built-in" (the default) keeps to the door's own engine.
+  std::string computer_engine = "built-in";
   // The arguments for the kit, in their order, without the long options.
   std::vector<std::string> kit_arguments;
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/missing_file.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
+#include "door/computer/program_run.h"
 #include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
@@ -58,12 +60,26 @@ std::string SysopReport(const RunTimeError& error, const DataDir& files) {
   return report;
 }
 
+// The computer as the options set it up; GNU Backgammon when asked for and
+// found on the PATH or in /usr/games.
+ComputerPlayer ComputerOf(const DoorOptions& options) {
+  ComputerPlayer computer;
+  if (!options.computer) return computer;
+  computer.name = *options.computer;
+  if (options.computer_engine == "gnubg") {
+    const char* path = std::getenv("PATH");
+    computer.engine.gnubg_program = FindProgram("gnubg", path != nullptr ? path : "", {"/usr/games"});
+  }
+  return computer;
+}
+
 // The call from the title screen to the end of the menu or the maintenance pass.
-void RunCall(Door& door, const DataDir& files, DiceSource& dice) {
+void RunCall(Door& door, const DataDir& files, DiceSource& dice, const ComputerPlayer& computer) {
   door.door_name = kDoorName;
   door.DoorClearScreen();
   ShowTitle(door);
   Session session{door, files, dice, SystemDate()};
+  session.computer = computer;
   const GameLimits limits = ReadLimits(files);
   session.MaxDays = limits.MaxDays;
   session.MaxGames = limits.MaxGames;
@@ -119,7 +135,7 @@ int RunDoorProgram(int argc, char** argv) {
   door.last_name = call->last_name;
   ClockDice dice;
   try {
-    RunCall(door, files, dice);
+    RunCall(door, files, dice, ComputerOf(options));
     door.Flush();
   } catch (const CallEnded& ended) {
     if (ended.WhyEnded() == CallEnded::Reason::CarrierLost) {

@@ -3,6 +3,7 @@
 #include "door/kit/colours.h"
 #include "door/store/score_file.h"
 #include "door/store/status_scan.h"
+#include "door/turn/computer_turn.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void ScanStatus(Session& session) {
   session.PlayerName = MakePlayerName(session.door.first_name, session.door.last_name);
   session.PlayerScore = 0;
   session.status = StatusSummary{};
+  PlayWaitingComputerTurns(session);
   const auto lock = session.files.Lock();
   session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile), session.PlayerName);
   session.status = SummaryFor(ScanGames(session.files), session.PlayerName);

@@ -9,6 +9,7 @@
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
 #include "door/turn/last_turn_screen.h"
+#include "door/turn/computer_turn.h"
 #include "door/turn/turn.h"
 
 namespace {
@@ -45,6 +46,12 @@ void SelectGame(Session& session) {
     door.DoorReadKey();
     return;
   }
+  // A computer turn left waiting (the call ended between the caller's turn
+  // and the computer's) is played before the board is shown.
+  if (IsComputersTurn(session.computer, *loaded) && PlayComputerTurn(session, *game_number)) {
+    loaded = LoadGameIfExists(session.files, *game_number);
+    if (!loaded) return;
+  }
   GameRecord& game = *loaded;
   DrawBoard(door, game, faces);
   if (const auto last_turn = ReadLastTurn(session.files, *game_number)) WriteLastTurn(door, game, *last_turn);
@@ -56,6 +63,11 @@ void SelectGame(Session& session) {
     if (key == 'Y' || key == 'y') {
       door.DoorWriteLine("Yes!");
       TakeTurn(session, game, *game_number);
+      // In a game against the computer its turn follows at once, in a
+      // transaction of its own.
+      if (session.computer.On()) {
+        if (const auto plan = PlayComputerTurn(session, *game_number)) ShowComputerTurn(session, *plan);
+      }
       ScanStatus(session);
     } else {
       door.DoorWriteLine("No");

@@ -8,6 +8,7 @@
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"
+#include "door/turn/computer_turn.h"
 
 namespace {
 
@@ -67,11 +68,12 @@ bool CanJoin(const GameHead& head, const std::string& player_name) {
   return head.PlayerX != player_name && head.PlayerO.empty();
 }
 
-// The games the player can join, each after a blank.
-std::string JoinableList(const GameScan& scan, const std::string& player_name) {
+// The games the player can join, each after a blank; never one that waits
+// under the computer's name.
+std::string JoinableList(const GameScan& scan, const std::string& player_name, const ComputerPlayer& computer) {
   std::string list;
   for (const auto& game : scan.games) {
-    if (CanJoin(game.head, player_name)) list += " " + game.number;
+    if (CanJoin(game.head, player_name) && !computer.Is(game.head.PlayerX)) list += " " + game.number;
   }
   return list;
 }
@@ -83,14 +85,46 @@ void RefuseJoin(Door& door) {
   door.DoorReadKey();
 }
 
-// Joins the game when, under the lock, it still waits with the starter the
-// caller was shown; false when another node changed it meanwhile.
-bool JoinUnderLock(Session& session, int game_number, const std::string& starter) {
+// Joins the game for the joiner when, under the lock, it still waits with
+// the starter the caller was shown; false when another node changed it
+// meanwhile.
+bool JoinUnderLock(Session& session, int game_number, const std::string& starter, const std::string& joiner) {
   const auto lock = session.files.Lock();
   const auto head = ReadGameHeadIfExists(session.files, std::to_string(game_number));
-  if (!head || !CanJoin(*head, session.PlayerName) || head->PlayerX != starter) return false;
-  SetUpBoard(session.files, game_number, session.PlayerName, session.Today);
+  if (!head || !CanJoin(*head, joiner) || head->PlayerX != starter) return false;
+  SetUpBoard(session.files, game_number, joiner, session.Today);
   return true;
+}
+
+// A caller under the computer's name could take its turns: such a caller
+// plays only against callers.
+void RefuseComputersName(Session& session) {
+  Door& door = session.door;
+  door.DoorWriteLine();
+  door.DoorSetForeground(kYellow);
+  door.DoorWriteLine("Your name is the computer's name, so you cannot play against " + session.computer.name + ".");
+  door.DoorReadKey();
+}
+
+// With the computer on, after a new game is created: on "y" the computer
+// joins it as O and, having the first turn, takes it at once.
+void OfferComputerGame(Session& session, int game_number) {
+  if (session.computer.Is(session.PlayerName)) {
+    RefuseComputersName(session);
+    return;
+  }
+  Door& door = session.door;
+  door.DoorWriteLine();
+  door.DoorSetForeground(kYellow);
+  door.DoorWrite("Play this game against " + session.computer.name + "? (y/N)");
+  const unsigned char key = door.DoorReadKey();
+  if (key != 'y' && key != 'Y') {
+    door.DoorWriteLine(" No!");
+    return;
+  }
+  door.DoorWriteLine(" Yes!");
+  if (!JoinUnderLock(session, game_number, session.PlayerName, session.computer.name)) return;
+  if (const auto plan = PlayComputerTurn(session, game_number)) ShowComputerTurn(session, *plan);
 }
 
 }  // namespace
@@ -107,7 +141,8 @@ void StartNewGame(Session& session) {
     return;
   }
   if (!ConfirmNewGame(door)) return;
-  if (!AddNewGame(session)) {
+  const std::optional<int> number = AddNewGame(session);
+  if (!number) {
     door.DoorWriteLine();
     door.DoorWriteLine();
     door.DoorWriteLine("  Sorry but the maximum amount of games is being played!");
@@ -115,6 +150,7 @@ void StartNewGame(Session& session) {
     return;
   }
   ShowSortingMessage(door);
+  if (session.computer.On()) OfferComputerGame(session, *number);
   ScanStatus(session);
 }
 
@@ -126,7 +162,7 @@ void JoinGame(Session& session) {
   std::string list;
   {
     const auto lock = session.files.Lock();
-    list = JoinableList(ScanGames(session.files), session.PlayerName);
+    list = JoinableList(ScanGames(session.files), session.PlayerName, session.computer);
   }
   door.DoorSetForeground(kYellow);
   door.DoorWriteLine("You can only join games that you have not started and have a");
@@ -151,7 +187,10 @@ void JoinGame(Session& session) {
   }
   door.DoorWriteLine();
   door.DoorWriteLine();
-  if (!CanJoin(*head, session.PlayerName)) {
+  // A game under the computer's name is no caller's, and a caller under it
+  // would have the computer take their turns.
+  const bool computers_name = session.computer.Is(head->PlayerX) || session.computer.Is(session.PlayerName);
+  if (!CanJoin(*head, session.PlayerName) || computers_name) {
     RefuseJoin(door);
     return;
   }
@@ -167,7 +206,7 @@ void JoinGame(Session& session) {
     return;
   }
   door.DoorWriteLine(" Yes!");
-  if (!JoinUnderLock(session, *game_number, head->PlayerX)) {
+  if (!JoinUnderLock(session, *game_number, head->PlayerX, session.PlayerName)) {
     RefuseJoin(door);
     return;
   }

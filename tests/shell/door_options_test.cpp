@@ -62,6 +62,35 @@ TEST(DoorOptions, RefusesWhatItCannotMean) {
   }
 }
 
+TEST(DoorOptions, TheComputerIsOffUnlessSwitchedOn) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::optional<std::string> computer;
+    std::string engine;
+  } cases[] = {
+      {{}, std::nullopt, "built-in"},
+      {{"/L", "--computer"}, "THE COMPUTER", "built-in"},
+      {{"--computer=Deep Thought"}, "DEEP THOUGHT", "built-in"},
+      {{"--computer", "--computer-engine=gnubg"}, "THE COMPUTER", "gnubg"},
+      {{"--computer-engine", "gnubg", "--computer=x"}, "X", "gnubg"},
+      {{"--computer=" + std::string(30, 'a')}, std::string(30, 'A'), "built-in"},
+  };
+  for (const auto& c : cases) {
+    const DoorOptions options = ParseDoorOptions(c.arguments);
+    EXPECT_EQ(options.computer, c.computer);
+    EXPECT_EQ(options.computer_engine, c.engine);
+  }
+  const std::vector<std::string> refused = {"--computer=",
+                                            "--computer=   ",
+                                            "--computer= X",
+                                            "--computer=" + std::string(31, 'a'),
+                                            "--computer-engine=deep",
+                                            "--computer-engine="};
+  for (const std::string& bad : refused) {
+    EXPECT_THROW(ParseDoorOptions({bad}), DoorOptionError) << bad;
+  }
+}
+
 // 72 columns: the manual page shows the text indented by 7 on 80 columns.
 TEST(DoorUsage, EveryLineFitsAnEightyColumnTerminal) {
   const std::string text = DoorUsageText();

@@ -1,0 +1,99 @@
+// The computer's whole turn as values: its answers to the cube, the move it
+// plays with the roll, and the end of its turn.
+#include "door/computer/computer_turn_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "door/play/move_check.h"
+#include "tests/play/board_diagram.h"
+
+namespace {
+
+const ComputerPlayer kComputer{"THE COMPUTER", {}};
+
+GameRecord Game(const char* board, const char* turn_player = "THE COMPUTER") {
+  GameRecord game;
+  game.TurnPlayer = turn_player;
+  game.PlayerX = "JOHN SMITH";
+  game.PlayerO = "THE COMPUTER";
+  game.board = MakeBoard(board);
+  return game;
+}
+
+const char* kStart = "X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5";
+
+TEST(ComputerTurnPlan, PlaysAnAcceptedLineAndHandsTheTurnOver) {
+  const GameRecord game = Game(kStart);
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 1, 3, "9/14/1992");
+  const MoveResult check = TryMoveLine(game.board, MakeTurnState(1, 3, kSideO), plan.line);
+  ASSERT_TRUE(check.MoveOk) << plan.line;
+  EXPECT_EQ(plan.game.board, check.board);
+  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
+  EXPECT_FALSE(plan.won);
+  EXPECT_EQ(FormatTurnLine(plan.record), "9/14/1992 O 3-1 8-5 6-5");
+}
+
+TEST(ComputerTurnPlan, AnswersTheCallersChallengeAndChallengesInTurn) {
+  struct Case {
+    const char* name;
+    const char* board;
+    int cube;
+    const char* offered;
+    ChallengeAnswer answered;
+    int cube_after;
+    const char* offered_after;
+  };
+  const Case cases[] = {
+      {"ahead: accepts and challenges", "X 1:5 2:5 3:5 / O 4:3 5:4 6:4 home:4", 2, "True", ChallengeAnswer::Yes, 4,
+       "True"},
+      {"behind: refuses, costs nothing", "X 22:5 23:5 24:5 / O 1:3 6:3 10:3 15:3 20:3", 2, "True", ChallengeAnswer::No,
+       2, "False"},
+      {"no challenge pending: challenges when ahead", "X 1:5 2:5 3:5 / O 4:3 5:4 6:4 home:4", 1, "False",
+       ChallengeAnswer::NotAsked, 1, "True"},
+      {"at 32 it may accept, and then the cube is done", "X 1:5 2:5 3:5 / O 4:3 5:4 6:4 home:4", 32, "True",
+       ChallengeAnswer::Yes, 64, "False"},
+      {"at 64 nothing is asked or answered", "X 1:5 2:5 3:5 / O 4:3 5:4 6:4 home:4", 64, "True",
+       ChallengeAnswer::NotAsked, 64, "True"},
+  };
+  for (const Case& c : cases) {
+    GameRecord game = Game(c.board);
+    game.CubeValue = static_cast<std::uint8_t>(c.cube);
+    game.DoubleOffered = c.offered;
+    const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 2, 1, "9/14/1992");
+    EXPECT_EQ(plan.answered, c.answered) << c.name;
+    EXPECT_EQ(plan.game.CubeValue, c.cube_after) << c.name;
+    EXPECT_EQ(plan.game.DoubleOffered, c.offered_after) << c.name;
+    EXPECT_EQ(plan.record.cube, c.cube_after) << c.name;
+  }
+}
+
+TEST(ComputerTurnPlan, ARollWithoutAMoveHandsTheTurnOver) {
+  // O on the bar, X holds 19 to 24.
+  const GameRecord game = Game("X 19:2 20:2 21:2 22:2 23:2 24:5 / O bar:1 1:14");
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 4, 6, "9/14/1992");
+  EXPECT_EQ(plan.line, "");
+  EXPECT_EQ(plan.game.board, game.board);
+  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(FormatTurnLine(plan.record), "9/14/1992 O 6-4 none");
+}
+
+TEST(ComputerTurnPlan, BearingOffTheLastPieceWins) {
+  const GameRecord game = Game("X 1:5 2:5 3:5 / O 2:1 home:14");
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 2, 5, "9/14/1992");
+  EXPECT_TRUE(plan.won);
+  EXPECT_EQ(plan.game.Finished, "True");
+  EXPECT_EQ(plan.game.TurnPlayer, "");
+  EXPECT_EQ(plan.game.board.HomeO, kPiecesPerSide);
+}
+
+TEST(ComputerTurnPlan, TheComputerPlaysXInAGameItStarted) {
+  GameRecord game = Game(kStart);
+  game.PlayerX = "THE COMPUTER";
+  game.PlayerO = "JOHN SMITH";
+  EXPECT_EQ(ComputerSide(game, "THE COMPUTER"), kSideX);
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 1, 3, "9/14/1992");
+  EXPECT_TRUE(TryMoveLine(game.board, MakeTurnState(1, 3, kSideX), plan.line).MoveOk) << plan.line;
+  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
+}
+
+}  // namespace

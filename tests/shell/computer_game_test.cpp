@@ -1,0 +1,175 @@
+// Games against the computer: the start question, its turn after the
+// caller's in a transaction of its own, a turn left waiting played once by
+// the next scan or selection, its win and the caller's, the names it keeps
+// to itself. With the computer off nothing of this shows.
+#include <gtest/gtest.h>
+
+#include "door/shell/scan_status.h"
+#include "door/shell/select_game.h"
+#include "door/shell/start_join.h"
+#include "door/store/game_index.h"
+#include "tests/store/store_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
+                         "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
+                         "Waiting For Players!  Do You Still Want To Continue (y/N) ";
+const std::string kSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
+const std::string kQuestion = "\r\n" + Fg(14) + "Play this game against THE COMPUTER? (y/N)";
+
+// A game in play between JOHN SMITH (X) and THE COMPUTER (O) with the board
+// "X spike:count ... / O spike:count ...", home counts last.
+Lines ComputerGame(const std::string& turn, const std::vector<std::pair<int, std::string>>& spikes, int home_x,
+                   int home_o) {
+  Lines lines = PlayingGame("JOHN SMITH", "THE COMPUTER", turn);
+  for (int spike = 1; spike <= 24; ++spike) lines[static_cast<std::size_t>(10 + spike)] = "0.0";
+  for (const auto& [spike, text] : spikes) lines[static_cast<std::size_t>(10 + spike)] = text;
+  lines[9] = std::to_string(home_x);
+  lines[10] = std::to_string(home_o);
+  return lines;
+}
+
+class ComputerGameTest : public StoreTest {
+ protected:
+  ComputerGameTest() {
+    Scores({});
+    t.session.computer.name = "THE COMPUTER";
+  }
+  bool Contains(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
+};
+
+TEST_F(ComputerGameTest, OnYesTheComputerJoinsAsOAndTakesTheFirstTurn) {
+  Index({"0", "end"});
+  t.dice.Add(3, 1);
+  t.caller.Type("yyk");
+  StartNewGame(t.session);
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(bytes.starts_with(kAsk + "Yes!\r\n" + kSorting + kQuestion + " Yes!\r\n")) << bytes;
+  EXPECT_TRUE(Contains(bytes, "\r\nLast turn: THE COMPUTER rolled 3-1 and moved 8-5 6-5.\r\nHit any key...\r\n"))
+      << bytes;
+  EXPECT_TRUE(t.caller.AllTyped());
+  const GameRecord game = LoadGame(t.files, 1);
+  EXPECT_EQ(game.PlayerO, "THE COMPUTER");
+  EXPECT_EQ(game.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(t.dir.ReadLines("Vgame1.his"), (Lines{"9/14/1992 O 3-1 8-5 6-5"}));
+  EXPECT_EQ(t.session.status.MyTurnList, "  1");
+}
+
+TEST_F(ComputerGameTest, OnAnyOtherKeyTheGameWaitsForACaller) {
+  Index({"0", "end"});
+  t.caller.Type("yn");
+  StartNewGame(t.session);
+  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting + kQuestion + " No!\r\n");
+  EXPECT_EQ(GameNow(1), WaitingGame("JOHN SMITH"));
+}
+
+TEST_F(ComputerGameTest, WithTheComputerOffTheStartIsAsBefore) {
+  t.session.computer = {};
+  Index({"0", "end"});
+  t.caller.Type("yy");
+  StartNewGame(t.session);
+  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting);
+  EXPECT_FALSE(t.caller.AllTyped());
+  EXPECT_EQ(GameNow(1), WaitingGame("JOHN SMITH"));
+  EXPECT_FALSE(t.dir.Has("Vgame1.his"));
+}
+
+TEST_F(ComputerGameTest, ACallerUnderTheComputersNameCannotPlayIt) {
+  Index({"0", "end"});
+  WatchedDoor w{t, "THE", "COMPUTER"};
+  w.session.computer.name = "THE COMPUTER";
+  t.caller.Type("yk");
+  StartNewGame(w.session);
+  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting + "\r\n" + Fg(14) +
+                                 "Your name is the computer's name, so you cannot play against THE COMPUTER.\r\n");
+  EXPECT_TRUE(t.caller.AllTyped());
+  EXPECT_EQ(GameNow(1), WaitingGame("THE COMPUTER"));
+  // Nobody is offered that game, and the caller joins none.
+  t.caller.Type("1\rk");
+  JoinGame(t.session);
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(Contains(bytes, "Games you can join: " + Fg(11) + "\r\n")) << bytes;
+  EXPECT_TRUE(Contains(bytes, " Sorry but you can't join that game!")) << bytes;
+  EXPECT_EQ(GameNow(1), WaitingGame("THE COMPUTER"));
+}
+
+TEST_F(ComputerGameTest, TheComputerMovesRightAfterTheCallersTurn) {
+  Index({"0", "5", "end"});
+  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "JOHN SMITH"));
+  t.dice.Add(3, 1);
+  t.dice.Add(6, 5);
+  t.caller.Type("5\ryn17-20 19-20\rkk");
+  SelectGame(t.session);
+  EXPECT_TRUE(t.caller.AllTyped());
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(Contains(bytes, "Last turn: THE COMPUTER rolled 6-5 and moved 24-18 18-13.\r\nHit any key...\r\n"))
+      << bytes;
+  const GameRecord game = LoadGame(t.files, 5);
+  EXPECT_EQ(game.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(game.board.SpikeCount[20], 2);
+  EXPECT_EQ(game.board.SpikeCount[13], 6);
+  EXPECT_EQ(t.session.status.MyTurnList, "  5");
+}
+
+TEST_F(ComputerGameTest, ATurnLeftWaitingIsPlayedOnceByTheNextStatusScan) {
+  // As after a kill between the caller's transaction and the computer's.
+  Index({"0", "5", "end"});
+  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "THE COMPUTER"));
+  t.dice.Add(6, 5);
+  ScanStatus(t.session);
+  EXPECT_EQ(t.caller.Take(), "");
+  EXPECT_EQ(LoadGame(t.files, 5).TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(t.session.status.MyTurnList, "  5");
+  const std::string after = t.dir.ReadBytes("Vgame5.gam");
+  // A second scan finds nothing to play (the dice have no second throw).
+  ScanStatus(t.session);
+  EXPECT_EQ(t.dir.ReadBytes("Vgame5.gam"), after);
+  EXPECT_EQ(t.dir.ReadLines("Vgame5.his").size(), 1u);
+}
+
+TEST_F(ComputerGameTest, ATurnLeftWaitingIsPlayedBeforeTheSelectedBoardIsShown) {
+  Index({"0", "5", "end"});
+  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "THE COMPUTER"));
+  t.dice.Add(6, 5);
+  t.caller.Type("5\rn");
+  SelectGame(t.session);
+  EXPECT_TRUE(Contains(t.caller.Take(), "Do you want to take your turn now? No\r\n"));
+  EXPECT_EQ(LoadGame(t.files, 5).TurnPlayer, "JOHN SMITH");
+}
+
+TEST_F(ComputerGameTest, TheComputersWinIsCreditedAndCounted) {
+  Index({"3", "5", "end"});
+  Game(5, ComputerGame("JOHN SMITH", {{12, "1.15"}, {1, "2.1"}}, 0, 14));
+  t.dice.Add(1, 2);
+  t.dice.Add(3, 4);
+  t.caller.Type("5\ryn12-13 12-14\rkk");
+  SelectGame(t.session);
+  EXPECT_TRUE(t.caller.AllTyped());
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(Contains(bytes, "THE COMPUTER has won this game.\r\nHit any key...\r\n")) << bytes;
+  EXPECT_FALSE(Contains(bytes, "Just a second while I write you score")) << bytes;
+  const GameRecord game = LoadGame(t.files, 5);
+  EXPECT_EQ(game.Finished, "True");
+  EXPECT_EQ(game.TurnPlayer, "");
+  // A gammon at cube 1.
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "2"}));
+  EXPECT_EQ(IndexNow(), (Lines{"4", "5", "end"}));
+}
+
+TEST_F(ComputerGameTest, TheCallersWinAgainstTheComputerIsAnyWin) {
+  Index({"3", "5", "end"});
+  Game(5, ComputerGame("JOHN SMITH", {{24, "1.1"}, {1, "2.15"}}, 14, 0));
+  t.dice.Add(1, 2);
+  t.caller.Type("5\ryn24-h\rk");
+  SelectGame(t.session);
+  EXPECT_TRUE(t.caller.AllTyped());
+  EXPECT_TRUE(Contains(t.caller.Take(), "Just a second while I write you score"));
+  EXPECT_EQ(LoadGame(t.files, 5).Finished, "True");
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"JOHN SMITH", "2"}));
+  EXPECT_EQ(IndexNow(), (Lines{"4", "5", "end"}));
+}
+
+}  // namespace
