@@ -1,13 +1,16 @@
 #include "door/turn/computer_turn.h"
 
 #include "common/run_time_error.h"
-#include "door/kit/colours.h"
 #include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
 #include "door/store/status_scan.h"
+#include "door/store/store_lock.h"
+#include "door/store/transaction.h"
+#include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
+#include "door/turn/last_turn_screen.h"
 #include "door/turn/roll_dice.h"
 
 namespace {
@@ -26,18 +29,23 @@ std::optional<GameRecord> LoadIfExists(const DataDir& files, int game_number) {
   }
 }
 
-// The computer's win in the score file: credited like a caller's, sorted,
-// one whole-file replace. The caller holds the lock.
-void CreditComputer(const DataDir& files, const GameRecord& game, const std::string& name) {
-  const std::int32_t points = WinPoints(game, name, game.CubeValue * BasePoints);
-  const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile), name, points);
-  files.ReplaceLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
-}
-
-void AppendHistory(const DataDir& files, int game_number, const TurnRecord& record) {
-  const std::string name = HistoryFileName(game_number);
-  const std::string history = files.ReadIfExists(name).value_or("");
-  files.Replace(name, AppendTurn(history, record));
+// The computer's turn as one change of the data directory: the game file,
+// the history line and, for a win, the score file (the computer credited
+// like a caller, the file sorted) and the index's count of finished games.
+// The caller holds the lock.
+Transaction TurnChange(const Session& session, int game_number, const ComputerTurnPlan& plan) {
+  const DataDir& files = session.files;
+  Transaction change;
+  change.WriteLines(GameFileName(game_number), GameLines(plan.game, session.Today));
+  change.Write(HistoryFileName(game_number), HistoryWithTurn(files, game_number, plan.record));
+  if (plan.won) {
+    const std::string& name = session.computer.name;
+    const std::int32_t points = WinPoints(plan.game, name, plan.game.CubeValue * BasePoints);
+    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile), name, points);
+    change.WriteLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
+    change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName)));
+  }
+  return change;
 }
 
 }  // namespace
@@ -55,14 +63,9 @@ std::optional<ComputerTurnPlan> PlayComputerTurn(Session& session, int game_numb
     const DiceRoll roll = RollDice(session.dice);
     ComputerTurnPlan plan =
         PlanComputerTurn(*loaded, session.computer, roll.Die1, roll.Die2, FormatDate(session.Today));
-    const DataDirLock lock = files.Lock();
+    const DataDirLock lock = LockForChange(files);
     if (LoadIfExists(files, game_number) != loaded) continue;
-    if (plan.won) {
-      CreditComputer(files, plan.game, session.computer.name);
-      CountFinishedGame(files);
-    }
-    AppendHistory(files, game_number, plan.record);
-    SaveGame(files, game_number, plan.game, session.Today);
+    TurnChange(session, game_number, plan).Commit(files);
     plan.game.LastPlayed = FormatDate(session.Today);
     return plan;
   }
@@ -73,7 +76,7 @@ void PlayWaitingComputerTurns(Session& session) {
   if (!session.computer.On()) return;
   GameScan scan;
   {
-    const DataDirLock lock = session.files.Lock();
+    const DataDirLock lock = LockForReading(session.files);
     scan = ScanGames(session.files);
   }
   for (const ListedGame& listed : scan.games) {
@@ -92,9 +95,8 @@ void ShowComputerTurn(Session& session, const ComputerTurnPlan& plan) {
   faces.Die1Face = DieFace(plan.record.low_die);
   faces.Die2Face = DieFace(plan.record.high_die);
   DrawBoard(door, plan.game, faces);
-  door.DoorSetForeground(kWhite);
+  WriteLastTurn(door, plan.game, plan.record);
   door.DoorWriteLine();
-  door.DoorWriteLine(LastTurnText(plan.record, name));
   if (plan.answered == ChallengeAnswer::Yes) door.DoorWriteLine(name + " accepted your challenge to double.");
   if (plan.answered == ChallengeAnswer::No) door.DoorWriteLine(name + " refused your challenge to double.");
   if (plan.won) door.DoorWriteLine(name + " has won this game.");

@@ -18,6 +18,9 @@ const std::string kAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
                          "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
                          "Waiting For Players!  Do You Still Want To Continue (y/N) ";
 const std::string kSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
+// The line below the board that tells the last turn, in its colour.
+std::string LastTurn(const std::string& text) { return Fg(11) + text + "\r\n" + Fg(15); }
+
 const std::string kQuestion = "\r\n" + Fg(14) + "Play this game against THE COMPUTER? (y/N)";
 
 // A game in play between JOHN SMITH (X) and THE COMPUTER (O) with the board
@@ -48,7 +51,8 @@ TEST_F(ComputerGameTest, OnYesTheComputerJoinsAsOAndTakesTheFirstTurn) {
   StartNewGame(t.session);
   const std::string bytes = t.caller.Take();
   EXPECT_TRUE(bytes.starts_with(kAsk + "Yes!\r\n" + kSorting + kQuestion + " Yes!\r\n")) << bytes;
-  EXPECT_TRUE(Contains(bytes, "\r\nLast turn: THE COMPUTER rolled 3-1 and moved 8-5 6-5.\r\nHit any key...\r\n"))
+  EXPECT_TRUE(
+      Contains(bytes, LastTurn("Last turn: THE COMPUTER rolled 3-1 and moved 8-5 6-5.") + "\r\nHit any key...\r\n"))
       << bytes;
   EXPECT_TRUE(t.caller.AllTyped());
   const GameRecord game = LoadGame(t.files, 1);
@@ -105,7 +109,8 @@ TEST_F(ComputerGameTest, TheComputerMovesRightAfterTheCallersTurn) {
   SelectGame(t.session);
   EXPECT_TRUE(t.caller.AllTyped());
   const std::string bytes = t.caller.Take();
-  EXPECT_TRUE(Contains(bytes, "Last turn: THE COMPUTER rolled 6-5 and moved 24-18 18-13.\r\nHit any key...\r\n"))
+  EXPECT_TRUE(
+      Contains(bytes, LastTurn("Last turn: THE COMPUTER rolled 6-5 and moved 24-18 18-13.") + "\r\nHit any key...\r\n"))
       << bytes;
   const GameRecord game = LoadGame(t.files, 5);
   EXPECT_EQ(game.TurnPlayer, "JOHN SMITH");
