@@ -92,6 +92,16 @@ std::optional<std::int64_t> ReadLeadingNumber(std::string_view line) {
   return negative ? -value : value;
 }
 
+std::string WithoutControlCharacters(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte != 127) kept += c;
+  }
+  return kept;
+}
+
 std::string Truncated(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
 std::string UpperAscii(std::string_view text) {

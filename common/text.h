@@ -35,5 +35,10 @@ std::optional<std::int64_t> ReadLeadingNumber(std::string_view line);
 // The first n bytes of text (all of it when shorter).
 std::string Truncated(std::string_view text, std::size_t n);
 
+// The text without its control characters (0-31) and DEL (127); code page
+// 437 characters (128-255) are kept. Names read from data files reach the
+// caller through it, as names from drop files do.
+std::string WithoutControlCharacters(std::string_view text);
+
 // Upper-cases a to z only.
 std::string UpperAscii(std::string_view text);

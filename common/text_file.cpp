@@ -67,6 +67,12 @@ void LineCollector::EndLine() {
   in_line_ = false;
 }
 
+std::vector<std::string> SplitLines(std::string_view content, LineLimits limits) {
+  LineCollector lines(limits);
+  lines.Take(content);
+  return std::move(lines).Finish();
+}
+
 std::vector<std::string> LineCollector::Finish() && {
   if (in_line_) EndLine();
   return std::move(lines_);

@@ -25,6 +25,11 @@ struct LineLimits {
 // result is SplitLines of the whole content, each line cut to line_length,
 // the first `lines` of them; the rest of an overlong line is skipped as it
 // arrives, and once the lines are there nothing more is wanted.
+class LineCollector;
+
+// What a reader keeps of content already in memory (see LineCollector).
+std::vector<std::string> SplitLines(std::string_view content, LineLimits limits);
+
 class LineCollector {
  public:
   explicit LineCollector(LineLimits limits) : limits_(limits) {}

@@ -13,7 +13,7 @@
 
 class DiceSource;
 
-constexpr std::int16_t MaxGameNumber = 99;
+constexpr std::int16_t MaxGameNumber = kHighestGameNumber;
 constexpr std::int32_t BasePoints = 1;
 
 struct Session {

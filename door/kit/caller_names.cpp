@@ -4,8 +4,6 @@
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 32 || c == 127; }
-
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -14,14 +12,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string CleanedText(std::string_view text) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (const char c : text) {
-    if (!IsControl(static_cast<unsigned char>(c))) kept += c;
-  }
-  return std::string(TrimBlanks(kept));
-}
+std::string CleanedText(std::string_view text) { return std::string(TrimBlanks(WithoutControlCharacters(text))); }
 
 std::string NormalisedName(std::string_view name) { return Truncated(UpperAscii(CleanedText(name)), kCallerNameLimit); }
 

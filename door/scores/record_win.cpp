@@ -59,7 +59,7 @@ void RecordWin(Session& session, const GameRecord& game) {
   const std::int32_t points = WinPoints(game, session.PlayerName, game.CubeValue * BasePoints);
   // The update and the sort go to disk as one replace of the file: a stop
   // anywhere before it leaves the old scores whole.
-  const auto credited = CreditWin(session.files.ReadLines(kScoreFile), session.PlayerName, points);
+  const auto credited = CreditWin(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName, points);
   const auto sorted = SortScoreFile(door, credited.lines);
   session.files.ReplaceLines(kScoreFile, sorted);
   // The score the file now holds for the caller; a new entry is picked up by

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/text.h"
 #include "door/kit/colours.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr std::size_t kScoreField = 5;
 
 // The name padded to its field, then the blanks that right-align the score.
 std::string NameAndScorePadding(const ScoreEntry& entry, std::string_view score) {
-  std::string text = entry.Name;
+  std::string text = WithoutControlCharacters(entry.Name);
   if (text.size() < kNameField) text.append(kNameField - text.size(), ' ');
   if (score.size() < kScoreField) text.append(kScoreField - score.size(), ' ');
   return text;
@@ -70,7 +71,7 @@ void ViewScores(Session& session) {
   ScorePage page;
   door.DoorClearScreen();
   door.DoorSetForeground(kScreenColour);
-  const auto lines = session.files.ReadLines(kScoreFile);
+  const auto lines = session.files.ReadLines(kScoreFile, kScoreFileLimits);
   const std::size_t entries = ScoreEntryCount(lines);
   for (std::size_t i = 0; i < entries; ++i) {
     if (page.Full()) ShowScorePage(door, page);

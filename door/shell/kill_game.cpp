@@ -31,7 +31,7 @@ bool KillUnderLock(Session& session, const std::string& answer, int game_number)
   // Game numbers start at 1: a game 0 is never killed.
   if (game_number == 0) return false;
   const auto lock = session.files.Lock();
-  const auto index = session.files.ReadLines(kGameIndexName);
+  const auto index = session.files.ReadLines(kGameIndexName, kGameIndexLimits);
   GamesFinishedOf(index);
   for (const auto& number : ListGames(index).numbers) {
     if (number != answer) continue;

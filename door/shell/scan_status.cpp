@@ -17,7 +17,7 @@ void ScanStatus(Session& session) {
   session.status = StatusSummary{};
   PlayWaitingComputerTurns(session);
   const auto lock = session.files.Lock();
-  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile), session.PlayerName);
+  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName);
   session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
 #include "door/kit/colours.h"
 #include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
@@ -55,7 +56,7 @@ bool ConfirmNewGame(Door& door) {
 // locked section; nullopt when every number is taken.
 std::optional<int> AddNewGame(Session& session) {
   const auto lock = session.files.Lock();
-  const int number = LowestFreeGameNumber(session.files.ReadLines(kGameIndexName));
+  const int number = LowestFreeGameNumber(session.files.ReadLines(kGameIndexName, kGameIndexLimits));
   if (number > MaxGameNumber) return std::nullopt;
   CreateGame(session.files, number, session.PlayerName, session.Today);
   SortIndexFile(session.files);
@@ -196,7 +197,7 @@ void JoinGame(Session& session) {
   }
   door.DoorWrite("Your opponent will be ");
   door.DoorSetForeground(kWhite);
-  door.DoorWriteLine(head->PlayerX);
+  door.DoorWriteLine(WithoutControlCharacters(head->PlayerX));
   door.DoorSetForeground(kLightGreen);
   door.DoorWriteLine();
   door.DoorWrite("Do you still want to join this game? y/N");

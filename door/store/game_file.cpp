@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kWaitingGameLines = 11;
 constexpr std::size_t kFirstSpikeLine = 12;  // spike i stands on line 11 + i
-constexpr int kHighestGameNumber = 32767;
 
 // Line n (from 1) of the file; empty text past its end.
 const std::string& LineAt(const std::vector<std::string>& lines, std::size_t n) {
@@ -72,7 +71,7 @@ std::optional<int> TypedGameNumber(std::string_view answer) {
     return std::nullopt;
   }
   const int number = std::stoi(std::string(answer));
-  if (number > kHighestGameNumber) return std::nullopt;
+  if (number < 1 || number > kHighestGameNumber) return std::nullopt;
   return number;
 }
 
@@ -108,7 +107,7 @@ std::vector<std::string> GameLines(const GameRecord& game, const Date& today) {
 
 GameRecord LoadGame(const DataDir& files, int game_number) {
   const std::string name = GameFileName(game_number);
-  return ParseGameLines(files.ReadLines(name), name);
+  return ParseGameLines(files.ReadLines(name, kGameFileLimits), name);
 }
 
 void SaveGame(const DataDir& files, int game_number, const GameRecord& game, const Date& today) {
@@ -122,9 +121,9 @@ GameHead ParseGameHead(const std::vector<std::string>& lines) {
 
 std::optional<GameHead> ReadGameHeadIfExists(const DataDir& files, std::string_view number_text) {
   if (!IsGameNumberText(number_text)) return std::nullopt;
-  const auto content = files.ReadIfExists(GameFileName(number_text));
-  if (!content) return std::nullopt;
-  return ParseGameHead(SplitLines(*content));
+  const auto lines = files.ReadLinesIfExists(GameFileName(number_text), kGameHeadLimits);
+  if (!lines) return std::nullopt;
+  return ParseGameHead(*lines);
 }
 
 std::vector<std::string> NewGameLines(const std::string& starter, const Date& today) {
@@ -136,7 +135,7 @@ std::vector<std::string> NewGameLines(const std::string& starter, const Date& to
 }
 
 void CreateGame(const DataDir& files, int game_number, const std::string& starter, const Date& today) {
-  const auto index = IndexWithGame(files.ReadLines(kGameIndexName), game_number);
+  const auto index = IndexWithGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number);
   files.ReplaceLines(GameFileName(game_number), NewGameLines(starter, today));
   files.ReplaceLines(kGameIndexName, index);
 }
@@ -169,6 +168,6 @@ std::vector<std::string> JoinedGameLines(const std::string& player_x, const std:
 
 void SetUpBoard(const DataDir& files, int game_number, const std::string& joiner, const Date& today) {
   const std::string name = GameFileName(game_number);
-  const GameHead head = ParseGameHead(files.ReadLines(name));
+  const GameHead head = ParseGameHead(files.ReadLines(name, kGameHeadLimits));
   files.ReplaceLines(name, JoinedGameLines(head.PlayerX, joiner, today));
 }

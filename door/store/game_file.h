@@ -10,6 +10,7 @@
 
 #include "common/data_dir.h"
 #include "common/date.h"
+#include "common/text_file.h"
 #include "door/store/game_record.h"
 
 // Player names are kept to their first 30 characters.
@@ -34,9 +35,17 @@ std::string GameFileName(std::string_view number_text);
 // so that no other file and no path outside the data directory is named.
 bool IsGameNumberText(std::string_view number_text);
 
+// Games are numbered 1 to 99 (MaxGameNumber).
+inline constexpr int kHighestGameNumber = 99;
+
+// What the readers take of a game file: its 35 lines, each up to 255
+// characters; the scans need only its first five.
+inline constexpr LineLimits kGameFileLimits{35, 255};
+inline constexpr LineLimits kGameHeadLimits{5, 255};
+
 // A game number as the caller typed it: decimal digits written as the game
-// files write them (no leading zero, no blank, no sign), at most 32767.
-// "05", " 5", "+5", "x" and "" give nullopt.
+// files write them (no leading zero, no blank, no sign), 1 to 99. "0",
+// "100", "05", " 5", "+5", "x" and "" give nullopt, whatever files exist.
 std::optional<int> TypedGameNumber(std::string_view answer);
 
 // The record that the file's lines hold (missing lines read as empty text).

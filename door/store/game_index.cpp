@@ -93,13 +93,13 @@ IndexLines IndexWithFinishedGame(const IndexLines& index) {
 }
 
 void SortIndexFile(const DataDir& files) {
-  files.ReplaceLines(kGameIndexName, SortedIndex(files.ReadLines(kGameIndexName)));
+  files.ReplaceLines(kGameIndexName, SortedIndex(files.ReadLines(kGameIndexName, kGameIndexLimits)));
 }
 
 void RemoveGameFiles(const DataDir& files, int game_number) {
   const std::string name = GameFileName(game_number);
   if (!files.Exists(name)) throw RunTimeError(RunTimeCode::FileNotFound, name, "game file not found");
-  const auto index = SortedIndex(IndexWithoutGame(files.ReadLines(kGameIndexName), game_number));
+  const auto index = SortedIndex(IndexWithoutGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number));
   // The index goes first: a removal stopped in between (a full disk) leaves
   // an unlisted file, never a listed game without its file.
   files.ReplaceLines(kGameIndexName, index);
@@ -107,5 +107,5 @@ void RemoveGameFiles(const DataDir& files, int game_number) {
 }
 
 void CountFinishedGame(const DataDir& files) {
-  files.ReplaceLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName)));
+  files.ReplaceLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
 }

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "common/data_dir.h"
+#include "common/text_file.h"
 
 inline constexpr const char* kGameIndexName = "Vellgame.gam";
 inline constexpr const char* kIndexEnd = "end";
 
 using IndexLines = std::vector<std::string>;
+
+// What the readers take of the index: line 1, the list of at most 100
+// numbers (the sort's table) and "end", each line up to 255 characters.
+inline constexpr LineLimits kGameIndexLimits{1 + 100 + 1, 255};
 
 // The list lines between line 1 and the first "end" (or the end of the
 // file), as they stand.

@@ -28,7 +28,7 @@ std::int16_t DaysSince(std::string_view date, const Date& today) {
 
 MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days) {
   const auto lock = files.Lock();
-  const auto index = files.ReadLines(kGameIndexName);
+  const auto index = files.ReadLines(kGameIndexName, kGameIndexLimits);
   std::vector<std::string> kept{std::to_string(GamesFinishedOf(index))};
   std::vector<std::string> too_old;
   // A listed game whose file is missing is left out, so the index stays

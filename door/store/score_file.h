@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_file.h"
+
 // The score file's name as the door creates and finds it.
 inline constexpr const char* kScoreFile = "Vellgame.sco";
 
@@ -21,6 +23,9 @@ constexpr std::size_t kScoreTextLength = 255;
 // win can add an entry before the next sort.
 constexpr std::size_t kScoreTableSlots = 1000;
 constexpr std::size_t kScoreFileEntries = 999;
+// What the readers take of the score file: the entries of the sort's table,
+// two lines each, each line up to 255 characters.
+inline constexpr LineLimits kScoreFileLimits{2 * kScoreTableSlots, kScoreTextLength};
 
 struct ScoreEntry {
   std::string Name;  // empty: a free slot

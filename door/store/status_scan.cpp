@@ -17,7 +17,7 @@ std::string MakePlayerName(const std::string& first_name, const std::string& las
 }
 
 GameScan ScanGames(const DataDir& files) {
-  const auto index = files.ReadLines(kGameIndexName);
+  const auto index = files.ReadLines(kGameIndexName, kGameIndexLimits);
   GameScan scan;
   scan.GamesFinishedTotal = GamesFinishedOf(index);
   auto listed = ListGames(index);

@@ -20,7 +20,7 @@ std::optional<std::string> ReadSideFile(const DataDir& files, const std::string&
 std::optional<std::string> GameFileAsLoaded(const DataDir& files, int game_number, const GameRecord& as_loaded) {
   const std::string name = GameFileName(game_number);
   std::optional<std::string> bytes = files.ReadIfExists(name);
-  if (!bytes || ParseGameLines(SplitLines(*bytes), name) != as_loaded) return std::nullopt;
+  if (!bytes || ParseGameLines(SplitLines(*bytes, kGameFileLimits), name) != as_loaded) return std::nullopt;
   return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "common/text.h"
 #include "door/kit/colours.h"
 
 namespace {
@@ -169,9 +170,9 @@ void DrawBoard(Door& door, const GameRecord& game, const DiceFaces& faces) {
   door.DoorSetForeground(kYellow);
   door.DoorWrite("    Player X is ");
   door.DoorSetForeground(kLightGreen);
-  door.DoorWrite(game.PlayerX + "   ");
+  door.DoorWrite(WithoutControlCharacters(game.PlayerX) + "   ");
   door.DoorSetForeground(kYellow);
   door.DoorWrite("       Player O is ");
   door.DoorSetForeground(kWhite);
-  door.DoorWriteLine(game.PlayerO);
+  door.DoorWriteLine(WithoutControlCharacters(game.PlayerO));
 }

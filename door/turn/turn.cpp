@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/text.h"
 #include "door/kit/colours.h"
 #include "door/play/move_check.h"
 #include "door/play/move_parse.h"
@@ -27,7 +28,7 @@ ChallengeAnswer AnswerChallenge(Door& door, GameRecord& game, const std::string&
   if (!ChallengeIsPending(game)) return ChallengeAnswer::NotAsked;
   DrawBoard(door, game, BlankDiceFaces());
   door.DoorWriteLine();
-  door.DoorWrite(opponent + " has challenged the double.  Do you accept? (y/N)");
+  door.DoorWrite(WithoutControlCharacters(opponent) + " has challenged the double.  Do you accept? (y/N)");
   const ChallengeAnswer answer = Answer(door.DoorReadKey());
   ApplyChallengeAnswer(game, answer);
   return answer;
@@ -76,7 +77,7 @@ ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opp
     return ChallengeAnswer::NotAsked;
   }
   door.DoorSetForeground(kWhite);
-  door.DoorWrite("Would you like to challenge " + opponent + " to double? (y/N)");
+  door.DoorWrite("Would you like to challenge " + WithoutControlCharacters(opponent) + " to double? (y/N)");
   const ChallengeAnswer answer = Answer(door.DoorReadKey());
   ApplyOwnChallenge(game, answer);
   return answer;

@@ -41,3 +41,11 @@ TEST(IsDecimalDigits, AcceptsOnlyDigits) {
   EXPECT_FALSE(IsDecimalDigits("../1"));
   EXPECT_FALSE(IsDecimalDigits("-1"));
 }
+
+TEST(WithoutControlCharacters, DropsControlBytesAndDelKeepsTheRest) {
+  EXPECT_EQ(WithoutControlCharacters("JOHN SMITH"), "JOHN SMITH");
+  EXPECT_EQ(WithoutControlCharacters("\x1b[2JX\x1b]0;T\a"), "[2JX]0;T");
+  EXPECT_EQ(WithoutControlCharacters(std::string("A\0B\x7f\r\n\tC", 8)), "ABC");
+  EXPECT_EQ(WithoutControlCharacters("  \x80\xfe\xff  "), "  \x80\xfe\xff  ");
+  EXPECT_EQ(WithoutControlCharacters(""), "");
+}

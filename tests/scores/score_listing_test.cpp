@@ -198,3 +198,23 @@ TEST_F(ViewScoresTest, AMissingFileIsRunTimeError2) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewScoresTest, NamesAreShownWithoutTheirControlBytesAndTheFileStaysAsItIs) {
+  const std::string planted = std::string("EV\x1b[2JIL\0\a", 10);
+  t.dir.WriteLines("Vellgame.sco", {planted, "100"});
+  const std::string before = t.dir.ReadBytes("Vellgame.sco");
+  t.caller.Type("k");
+  ViewScores(t.session);
+  const std::string screen = t.caller.Take();
+  // What follows the title (the clear before it is the door's own).
+  const std::string sent = screen.substr(screen.find("Scores"));
+  EXPECT_NE(sent.find("EV[2JIL" + std::string(23, ' ') + "  " + kLightBlue + "100"), std::string::npos);
+  for (const std::string& control : {std::string("\x1b[2J"), std::string(1, '\0'), std::string("\a")}) {
+    EXPECT_EQ(sent.find(control), std::string::npos);
+  }
+  EXPECT_EQ(t.dir.ReadBytes("Vellgame.sco"), before);
+}
+
+}  // namespace

@@ -77,7 +77,8 @@ TEST_F(KillTest, GamesJoinedStartedByOthersNotListedOrNumbered0CannotBeKilled) {
   Index(index);
   Game(8, WaitingGame("JOHN SMITH"));
   Game(0, WaitingGame("JOHN SMITH"));
-  for (const char* answer : {"1", "5", "8", "0"}) {
+  Game(100, WaitingGame("JOHN SMITH"));
+  for (const char* answer : {"1", "5", "8"}) {
     t.caller.Take();
     t.caller.Type(std::string(answer) + "\rk");
     KillGame(w.session);
@@ -85,6 +86,14 @@ TEST_F(KillTest, GamesJoinedStartedByOthersNotListedOrNumbered0CannotBeKilled) {
                                           answer + "\r\n"))
         << answer;
     EXPECT_TRUE(t.caller.AllTyped()) << answer;
+    EXPECT_TRUE(HasGame(std::stoi(answer))) << answer;
+  }
+  // No game has the number 0 or 100, whatever files of those names exist.
+  for (const char* answer : {"0", "100"}) {
+    t.caller.Take();
+    t.caller.Type(std::string(answer) + "\rk");
+    KillGame(w.session);
+    EXPECT_TRUE(t.caller.Take().ends_with(std::string(answer) + "\r\n     That game does not exist!\r\n")) << answer;
     EXPECT_TRUE(HasGame(std::stoi(answer))) << answer;
   }
   EXPECT_EQ(IndexNow(), index);

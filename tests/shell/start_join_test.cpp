@@ -104,12 +104,11 @@ TEST_F(FlowTest, TheLimitCountsEveryListedGameTheCallerIsIn) {
   w.session.MaxGames = 2;
   t.caller.Type("k");
   StartNewGame(w.session);
-  EXPECT_EQ(t.caller.Take(),
-            kCallerClear +
-                "\r\n\r\n"
-                "               Sorry but the SysOp has determined that 2\r\n"
-            "               games is the most that on individual can play.\r\n"
-            "               You are currently in 2 games.\r\n");
+  EXPECT_EQ(t.caller.Take(), kCallerClear +
+                                 "\r\n\r\n"
+                                 "               Sorry but the SysOp has determined that 2\r\n"
+                                 "               games is the most that on individual can play.\r\n"
+                                 "               You are currently in 2 games.\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
   EXPECT_EQ(t.caller.local_only, Fg(15));
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "2", "3", "end"}));
@@ -235,7 +234,10 @@ TEST_F(JoinTest, EmptyAnswerReturnsAtOnce) {
 TEST_F(JoinTest, AnswersThatNameNoGameDoNotExist) {
   Game(5, WaitingGame("BOB"));
   Index({"0", "1", "2", "3", "4", "5", "end"});
-  for (const char* answer : {"05", "9", "x", " 5", "+5", "5 ", "/", "..", "../Vgame5", "0"}) {
+  // Files planted under numbers that no game can have are not games.
+  Game(0, WaitingGame("BOB"));
+  Game(100, WaitingGame("BOB"));
+  for (const char* answer : {"05", "9", "x", " 5", "+5", "5 ", "/", "..", "../Vgame5", "0", "100"}) {
     t.caller.Take();
     t.caller.Type(std::string(answer) + "\rk");
     JoinGame(w.session);
@@ -244,6 +246,16 @@ TEST_F(JoinTest, AnswersThatNameNoGameDoNotExist) {
     EXPECT_TRUE(t.caller.AllTyped()) << answer;
   }
   EXPECT_EQ(GameNow(5), WaitingGame("BOB"));
+}
+
+TEST_F(JoinTest, TheStartersNameIsShownWithoutItsControlBytes) {
+  const std::vector<std::string> planted = WaitingGame(std::string("B\x1b[2JO\0B\x1b]0;X\a", 14));
+  Game(2, planted);
+  t.caller.Type("2\rn");
+  JoinGame(w.session);
+  EXPECT_TRUE(t.caller.Take().ends_with("Your opponent will be " + Fg(15) + "B[2JOB]0;X\r\n" + Fg(10) +
+                                        "\r\nDo you still want to join this game? y/N No!\r\n"));
+  EXPECT_EQ(GameNow(2), planted);
 }
 
 TEST_F(JoinTest, OwnGamesAndGamesWithTwoPlayersCannotBeJoined) {

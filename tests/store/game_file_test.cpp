@@ -35,9 +35,11 @@ TEST(TypedGameNumber, OnlyNumbersWrittenAsTheFilesWriteThemNameAGame) {
     std::optional<int> number;
   } cases[] = {
       {"5", 5},
+      {"1", 1},
       {"99", 99},
-      {"32767", 32767},
-      {"0", 0},
+      {"0", std::nullopt},
+      {"100", std::nullopt},
+      {"32767", std::nullopt},
       {"05", std::nullopt},
       {" 5", std::nullopt},
       {"5 ", std::nullopt},

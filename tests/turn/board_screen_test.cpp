@@ -224,3 +224,20 @@ TEST(RollDice, PutsTheSmallerDieFirst) {
 }
 
 }  // namespace
+
+// Names come from a game file that anyone with write access to the data
+// directory may have planted: they reach the caller without control bytes.
+TEST(DrawBoard, NamesAreShownWithoutTheirControlBytes) {
+  GameRecord game = Game(StartPosition());
+  game.PlayerX = "JO\x1b]0;OWNED\aHN";
+  game.PlayerO = std::string("MA\0RY\x1b[2J\x7f", 11);
+  const std::string drawn = Drawn(game, BlankDiceFaces());
+  // The line of the names (the screen's clear before it is the door's own).
+  const std::string sent = drawn.substr(drawn.find("Player X is"));
+  EXPECT_NE(sent.find("JO]0;OWNEDHN   "), std::string::npos);
+  EXPECT_TRUE(sent.ends_with("MARY[2J\r\n"));
+  for (const std::string& planted :
+       {std::string("\x1b]"), std::string("\x1b[2J"), std::string(1, '\0'), std::string("\a"), std::string("\x7f")}) {
+    EXPECT_EQ(sent.find(planted), std::string::npos);
+  }
+}
