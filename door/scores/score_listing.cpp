@@ -1,5 +1,6 @@
 #include "door/scores/score_listing.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/text.h"
@@ -29,37 +30,43 @@ std::string NameAndScorePadding(const ScoreEntry& entry, std::string_view score)
 }
 
 // One side of a row: the name in its colour, the score in its own.
-void WriteSide(Door& door, std::string_view gap, const ScoreEntry& entry, bool ends_row) {
+void AddSide(std::vector<ListingRun>& runs, std::string_view gap, const ScoreEntry& entry, bool ends_row) {
   const std::string score = std::to_string(entry.Score);
-  door.DoorSetForeground(kNameColour);
-  door.DoorWrite(std::string(gap) + NameAndScorePadding(entry, score));
-  door.DoorSetForeground(kScoreColour);
-  if (ends_row) {
-    door.DoorWriteLine(score);
-  } else {
-    door.DoorWrite(score);
-  }
+  runs.push_back({kNameColour, std::string(gap) + NameAndScorePadding(entry, score), false});
+  runs.push_back({kScoreColour, score, ends_row});
 }
 
 }  // namespace
 
-void ShowScorePage(Door& door, ScorePage& page) {
-  door.DoorClearScreen();
-  door.DoorSetForeground(kTitleColour);
-  door.DoorWriteLine(kTitle);
-  door.DoorWriteLine(" ");
-  for (std::size_t row = 0; row < kScorePageRows; ++row) {
+std::vector<ListingRun> ScorePageRuns(const ScorePage& page, std::size_t rows) {
+  std::vector<ListingRun> runs;
+  runs.push_back({kTitleColour, std::string(kTitle), true});
+  runs.push_back({std::nullopt, " ", true});
+  for (std::size_t row = 0; row < std::min(rows, kScorePageRows); ++row) {
     const ScoreEntry& left = page.slots[row];
     const ScoreEntry& right = page.slots[row + kScorePageRows];
     if (left.Name.empty()) {
-      door.DoorWrite(kEmptyLeft);
+      runs.push_back({std::nullopt, std::string(kEmptyLeft), false});
     } else {
-      WriteSide(door, "", left, false);
+      AddSide(runs, "", left, false);
     }
     if (right.Name.empty()) {
-      door.DoorWriteLine(kEmptyRight);
+      runs.push_back({std::nullopt, std::string(kEmptyRight), true});
     } else {
-      WriteSide(door, kRightGap, right, true);
+      AddSide(runs, kRightGap, right, true);
+    }
+  }
+  return runs;
+}
+
+void ShowScorePage(Door& door, ScorePage& page) {
+  door.DoorClearScreen();
+  for (const ListingRun& run : ScorePageRuns(page)) {
+    if (run.colour) door.DoorSetForeground(*run.colour);
+    if (run.ends_line) {
+      door.DoorWriteLine(run.text);
+    } else {
+      door.DoorWrite(run.text);
     }
   }
   page = ScorePage{};

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "door/kit/door.h"
 #include "door/session.h"
@@ -22,6 +25,18 @@ struct ScorePage {
   bool Full() const { return count == kScorePageSlots; }
   void Add(ScoreEntry entry) { slots[count++] = std::move(entry); }
 };
+
+// A piece of a page's text; colour set: the colour it is written in,
+// unset: the colour before it goes on.
+struct ListingRun {
+  std::optional<int> colour;
+  std::string text;
+  bool ends_line = false;
+};
+
+// The page's title and its first `rows` rows (at most 20) as text in the
+// listing's colours.
+std::vector<ListingRun> ScorePageRuns(const ScorePage& page, std::size_t rows = kScorePageRows);
 
 // Draws the page under its title, empties it and waits for a key.
 void ShowScorePage(Door& door, ScorePage& page);

@@ -51,6 +51,8 @@ constexpr LongOption kLongOptions[] = {
      [](DoorOptions& options, const std::optional<std::string>&) { options.version = true; }},
     {"computer", OptionValue::Optional, SetComputer},
     {"computer-engine", OptionValue::Required, SetComputerEngine},
+    {"bulletin", OptionValue::Required,
+     [](DoorOptions& options, const std::optional<std::string>& value) { options.bulletin_directory = value; }},
 };
 
 const LongOption* FindOption(std::string_view name) {

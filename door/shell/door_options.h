@@ -19,6 +19,8 @@ struct DoorOptions {
   // "--computer-engine=gnubg": the computer asks GNU Backgammon for its
   // moves; "built-in" (the default) keeps to the door's own engine.
   std::string computer_engine = "built-in";
+  // "--bulletin DIR": the directory to write the score bulletins into.
+  std::optional<std::string> bulletin_directory;
   // The arguments for the kit, in their order, without the long options.
   std::vector<std::string> kit_arguments;
 };

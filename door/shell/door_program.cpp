@@ -16,6 +16,7 @@
 #include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
+#include "door/scores/score_bulletin.h"
 #include "door/shell/door_options.h"
 #include "door/shell/door_usage.h"
 #include "door/shell/game_maintenance.h"
@@ -73,6 +74,19 @@ ComputerPlayer ComputerOf(const DoorOptions& options) {
   return computer;
 }
 
+// "--bulletin DIR": the score bulletins of the data directory (the current
+// one) into DIR, beside any call or maintenance pass on another node.
+int WriteBulletins(const std::string& directory) {
+  const DataDir files(".");
+  try {
+    WriteScoreBulletin(files, DataDir(directory));
+  } catch (const RunTimeError& error) {
+    std::cerr << SysopReport(error, files) << std::flush;
+    return error.Number();
+  }
+  return kExitOk;
+}
+
 // The call from the title screen to the end of the menu or the maintenance pass.
 void RunCall(Door& door, const DataDir& files, DiceSource& dice, const ComputerPlayer& computer) {
   door.door_name = kDoorName;
@@ -119,6 +133,7 @@ int RunDoorProgram(int argc, char** argv) {
     std::cout << DoorVersionLine() << std::flush;
     return kExitOk;
   }
+  if (options.bulletin_directory) return WriteBulletins(*options.bulletin_directory);
   const DataDir files(".");
   std::unique_ptr<KitCall> call;
   try {

@@ -4,6 +4,7 @@
 
 std::string DoorUsageText() {
   return "Usage: vellgame [switches]\n"
+         "       vellgame --bulletin DIR\n"
          "       vellgame --help | --version\n"
          "\n"
          "The backgammon door. The BBS starts it in its data directory for one\n"
@@ -37,6 +38,10 @@ std::string DoorUsageText() {
          "  --computer-engine=gnubg\n"
          "               with --computer: the computer asks GNU Backgammon\n"
          "               for its moves; its own engine when gnubg fails\n"
+         "  --bulletin DIR\n"
+         "               write the 40 best scores of the score file into DIR\n"
+         "               as VScores.ans (ANSI, code page 437) and VScores.asc\n"
+         "               (plain ASCII), and end\n"
          "\n"
          "Without /L, /M, /S or /D the control file's BBSTYPE names the drop\n"
          "file, read from the /P directory or the current one. /L, /M, /S and\n"

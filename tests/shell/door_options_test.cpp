@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "door/shell/door_usage.h"
 
 namespace {
@@ -12,6 +14,7 @@ struct OptionCase {
   bool help = false;
   bool version = false;
   std::vector<std::string> kit_arguments;
+  std::optional<std::string> bulletin_directory;
 };
 
 class LongOptionTable : public testing::TestWithParam<OptionCase> {};
@@ -22,6 +25,7 @@ TEST_P(LongOptionTable, ReadsTheOptions) {
   EXPECT_EQ(options.help, expected.help);
   EXPECT_EQ(options.version, expected.version);
   EXPECT_EQ(options.kit_arguments, expected.kit_arguments);
+  EXPECT_EQ(options.bulletin_directory, expected.bulletin_directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
@@ -35,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
                                                     .arguments = {"/N2", "--version", "-dDOOR.SYS"},
                                                     .version = true,
                                                     .kit_arguments = {"/N2", "-dDOOR.SYS"}},
+                                         OptionCase{.name = "BulletinDirectoryAfterABlank",
+                                                    .arguments = {"--bulletin", "/opt/bbs/text"},
+                                                    .bulletin_directory = "/opt/bbs/text"},
+                                         OptionCase{.name = "BulletinDirectoryAfterEquals",
+                                                    .arguments = {"--bulletin=text", "/L"},
+                                                    .kit_arguments = {"/L"},
+                                                    .bulletin_directory = "text"},
                                          OptionCase{.name = "DoubleDashEndsTheOptions",
                                                     .arguments = {"--help", "--", "--version", "/L"},
                                                     .help = true,
@@ -51,6 +62,7 @@ TEST(DoorOptions, RefusesWhatItCannotMean) {
       {{"--hel"}, "vellgame: unknown option \"--hel\"; \"vellgame --help\" shows the usage"},
       {{"--help=yes"}, "vellgame: the option \"--help\" takes no value; \"vellgame --help\" shows the usage"},
       {{"--help", "--x=1"}, "vellgame: unknown option \"--x\"; \"vellgame --help\" shows the usage"},
+      {{"--bulletin"}, "vellgame: the option \"--bulletin\" needs a value; \"vellgame --help\" shows the usage"},
   };
   for (const auto& c : cases) {
     try {
