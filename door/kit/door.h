@@ -58,8 +58,6 @@ class Door {
   // Minutes left in the call, rounded down; nullopt for no limit.
   std::optional<long> MinutesLeft() const;
 
-  Channel& Link() { return channel_; }
-
  private:
   // Waits for the next key from the caller or the local keyboard, keeping
   // the time and idle limits and the sysop's hot keys.
