@@ -9,6 +9,7 @@
 
 #include "common/control_settings.h"
 #include "common/exit_codes.h"
+#include "common/locale_charset.h"
 #include "common/run_time_error.h"
 #include "door/store/store_lock.h"
 #include "setup/setup_menu.h"

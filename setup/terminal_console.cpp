@@ -1,13 +1,10 @@
 #include "setup/terminal_console.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstring>
 
 #include "setup/ansi.h"
 
@@ -46,12 +43,6 @@ void Catch(int number, struct sigaction& saved) {
 }
 
 }  // namespace
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
 
 TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
     : input_fd_(input_fd), output_fd_(output_fd), decoder_(utf8), painter_(utf8) {

@@ -13,10 +13,6 @@
 #include "setup/console_key_decoder.h"
 #include "setup/screen_painter.h"
 
-// True when the locale's character set is UTF-8 (the locale is taken from the
-// environment first).
-bool LocaleIsUtf8();
-
 class TerminalConsole final : public ScreenConsole {
  public:
   TerminalConsole(int input_fd, int output_fd, bool utf8);

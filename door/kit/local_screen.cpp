@@ -1,10 +1,6 @@
 #include "door/kit/local_screen.h"
 
-#include <langinfo.h>
 #include <sys/ioctl.h>
-
-#include <clocale>
-#include <cstring>
 
 #include "common/cp437.h"
 #include "door/kit/door.h"
@@ -213,18 +209,6 @@ std::string LocalScreen::Translate(std::string_view bytes) {
     }
   }
   return out;
-}
-
-bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string before = current ? current : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "")) {
-    const char* codeset = nl_langinfo(CODESET);
-    utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  }
-  std::setlocale(LC_CTYPE, before.c_str());
-  return utf8;
 }
 
 void TerminalSize(int fd, int& rows, int& columns) {

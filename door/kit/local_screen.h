@@ -60,9 +60,5 @@ class LocalScreen {
   bool just_cleared_ = false;
 };
 
-// True when the locale's character set (LC_CTYPE from the environment) is
-// UTF-8. The program's own locale is left as it was.
-bool LocaleIsUtf8();
-
 // The terminal's rows and columns; 25 by 80 when it does not say.
 void TerminalSize(int fd, int& rows, int& columns);

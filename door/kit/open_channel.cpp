@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "common/locale_charset.h"
 #include "door/kit/channels.h"
 
 LocalScreenOptions ScreenOptions(const ChannelRequest& request, bool utf8_terminal) {
