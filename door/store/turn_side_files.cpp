@@ -3,6 +3,7 @@
 #include "common/run_time_error.h"
 #include "common/text_file.h"
 #include "door/store/game_file.h"
+#include "door/store/store_lock.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::optional<std::string> GameFileAsLoaded(const DataDir& files, int game_numbe
 }  // namespace
 
 std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded) {
-  const DataDirLock lock = files.Lock();
+  const DataDirLock lock = LockForReading(files);
   const std::optional<std::string> side_file = ReadSideFile(files, RollFileName(game_number));
   if (!side_file) return std::nullopt;
   const std::optional<std::string> game_file = GameFileAsLoaded(files, game_number, as_loaded);
@@ -36,7 +37,7 @@ std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, cons
 }
 
 void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded, const KeptRoll& roll) {
-  const DataDirLock lock = files.Lock();
+  const DataDirLock lock = LockForChange(files);
   const std::optional<std::string> game_file = GameFileAsLoaded(files, game_number, as_loaded);
   if (!game_file) return;
   try {

@@ -15,7 +15,7 @@
 // still holds exactly the contents that the roll was kept for.
 std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded);
 
-// Under the lock, stores the roll bound to the game file's contents, when
+// Under the lock for a change, stores the roll bound to the game file's contents, when
 // the file still holds the game as loaded (else another node has changed it,
 // and the end of the turn will say so).
 void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded, const KeptRoll& roll);
