@@ -53,6 +53,8 @@ constexpr LongOption kLongOptions[] = {
     {"computer-engine", OptionValue::Required, SetComputerEngine},
     {"bulletin", OptionValue::Required,
      [](DoorOptions& options, const std::optional<std::string>& value) { options.bulletin_directory = value; }},
+    {"backup", OptionValue::Required,
+     [](DoorOptions& options, const std::optional<std::string>& value) { options.backup_directory = value; }},
 };
 
 const LongOption* FindOption(std::string_view name) {

@@ -21,6 +21,8 @@ struct DoorOptions {
   std::string computer_engine = "built-in";
   // "--bulletin DIR": the directory to write the score bulletins into.
   std::optional<std::string> bulletin_directory;
+  // "--backup DIR": the directory to copy the data files into.
+  std::optional<std::string> backup_directory;
   // The arguments for the kit, in their order, without the long options.
   std::vector<std::string> kit_arguments;
 };

@@ -24,6 +24,7 @@
 #include "door/shell/read_limits.h"
 #include "door/shell/scan_status.h"
 #include "door/shell/screens.h"
+#include "door/store/data_backup.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
 
@@ -87,6 +88,18 @@ int WriteBulletins(const std::string& directory) {
   return kExitOk;
 }
 
+// "--backup DIR": a consistent copy of the data directory's files in DIR.
+int WriteBackup(const std::string& directory) {
+  const DataDir files(".");
+  try {
+    BackUpDataFiles(files, DataDir(directory));
+  } catch (const RunTimeError& error) {
+    std::cerr << SysopReport(error, files) << std::flush;
+    return error.Number();
+  }
+  return kExitOk;
+}
+
 // The call from the title screen to the end of the menu or the maintenance pass.
 void RunCall(Door& door, const DataDir& files, DiceSource& dice, const ComputerPlayer& computer) {
   door.door_name = kDoorName;
@@ -134,6 +147,7 @@ int RunDoorProgram(int argc, char** argv) {
     return kExitOk;
   }
   if (options.bulletin_directory) return WriteBulletins(*options.bulletin_directory);
+  if (options.backup_directory) return WriteBackup(*options.backup_directory);
   const DataDir files(".");
   std::unique_ptr<KitCall> call;
   try {

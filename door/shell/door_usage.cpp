@@ -4,7 +4,7 @@
 
 std::string DoorUsageText() {
   return "Usage: vellgame [switches]\n"
-         "       vellgame --bulletin DIR\n"
+         "       vellgame --bulletin DIR | --backup DIR\n"
          "       vellgame --help | --version\n"
          "\n"
          "The backgammon door. The BBS starts it in its data directory for one\n"
@@ -42,6 +42,9 @@ std::string DoorUsageText() {
          "               write the 40 best scores of the score file into DIR\n"
          "               as VScores.ans (ANSI, code page 437) and VScores.asc\n"
          "               (plain ASCII), and end\n"
+         "  --backup DIR\n"
+         "               copy the data files into DIR as they are at one\n"
+         "               moment, under the lock, and end\n"
          "\n"
          "Without /L, /M, /S or /D the control file's BBSTYPE names the drop\n"
          "file, read from the /P directory or the current one. /L, /M, /S and\n"

@@ -15,6 +15,7 @@ struct OptionCase {
   bool version = false;
   std::vector<std::string> kit_arguments;
   std::optional<std::string> bulletin_directory;
+  std::optional<std::string> backup_directory;
 };
 
 class LongOptionTable : public testing::TestWithParam<OptionCase> {};
@@ -26,6 +27,7 @@ TEST_P(LongOptionTable, ReadsTheOptions) {
   EXPECT_EQ(options.version, expected.version);
   EXPECT_EQ(options.kit_arguments, expected.kit_arguments);
   EXPECT_EQ(options.bulletin_directory, expected.bulletin_directory);
+  EXPECT_EQ(options.backup_directory, expected.backup_directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
@@ -46,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
                                                     .arguments = {"--bulletin=text", "/L"},
                                                     .kit_arguments = {"/L"},
                                                     .bulletin_directory = "text"},
+                                         OptionCase{.name = "BackupDirectory",
+                                                    .arguments = {"--backup", "/var/backups/bbs"},
+                                                    .backup_directory = "/var/backups/bbs"},
                                          OptionCase{.name = "DoubleDashEndsTheOptions",
                                                     .arguments = {"--help", "--", "--version", "/L"},
                                                     .help = true,

@@ -1,0 +1,51 @@
+#include "door/store/data_backup.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "common/control_settings.h"
+#include "door/store/game_file.h"
+#include "door/store/game_index.h"
+#include "door/store/score_file.h"
+#include "door/store/store_lock.h"
+
+namespace {
+
+// Every name the door's files go by, as the door spells them.
+std::vector<std::string> DoorFileNames() {
+  std::vector<std::string> names = {std::string(kControlFileName), kGameIndexName, kScoreFile, "VNstruct.txt",
+                                    "VRules.txt"};
+  for (int game = 1; game <= kHighestGameNumber; ++game) {
+    for (std::string& name : GameFileNames(game)) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> DataFileNames(const DataDir& files) {
+  std::vector<std::string> found;
+  for (const std::string& name : DoorFileNames()) {
+    if (files.Exists(name)) found.push_back(files.Resolve(name).filename().string());
+  }
+  return found;
+}
+
+int BackUpDataFiles(const DataDir& files, const DataDir& backup) {
+  std::vector<std::pair<std::string, std::string>> copies;
+  {
+    const DataDirLock lock = LockForReading(files);
+    for (const std::string& name : DataFileNames(files)) {
+      // The texts may be links to the shipped ones: the copy holds their content.
+      std::optional<std::string> content = files.ReadIfExists(name, kWholeFileLimit, Links::Followed);
+      if (content) copies.emplace_back(name, std::move(*content));
+    }
+  }
+  for (const auto& [name, content] : copies) backup.Replace(name, content);
+  for (const std::string& name : DataFileNames(backup)) {
+    const bool copied = std::any_of(copies.begin(), copies.end(), [&](const auto& copy) { return copy.first == name; });
+    if (!copied) backup.Remove(name);
+  }
+  return static_cast<int>(copies.size());
+}
