@@ -62,7 +62,7 @@ int RunSetupProgram(Console& console, const DataDir& files, std::string_view con
     console.WriteLine();
     console.Write(std::string(control_name) + " does not exist!  Would you like me to create one for you?");
     const char key = console.ReadKey();
-    if (key != 'y' && key != 'Y') return 0;
+    if (key != 'y' && key != 'Y') return kExitOk;
     WriteControlFile(control.directory, control.name, settings);
     ReadControlFile(control.directory, control.name, settings);
   }
@@ -71,7 +71,7 @@ int RunSetupProgram(Console& console, const DataDir& files, std::string_view con
     WriteControlFile(control.directory, control.name, settings);
     CreateDataFiles(files);
   }
-  return 0;
+  return kExitOk;
 }
 
 int SetupMain(int argc, const char* const* argv) {
@@ -92,7 +92,7 @@ int SetupMain(int argc, const char* const* argv) {
   }
   const std::string& control_name = options.control_name;
   std::optional<RunTimeError> failure;
-  int exit_code = 0;
+  int exit_code = kExitOk;
   {
     TerminalConsole console(STDIN_FILENO, STDOUT_FILENO, LocaleIsUtf8());
     try {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/exit_codes.h"
 #include "setup/ansi.h"
 
 namespace {
@@ -112,13 +113,13 @@ char TerminalConsole::ReadKey() {
 }
 
 void TerminalConsole::WaitAndFeed(int timeout_ms) {
-  if (g_signal != 0) throw ConsoleClosed(128 + g_signal);
+  if (g_signal != 0) throw ConsoleClosed(ExitForSignal(g_signal));
   pollfd waits[2] = {{input_fd_, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
   const int ready = ::poll(waits, g_wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
-  if (g_signal != 0) throw ConsoleClosed(128 + g_signal);
+  if (g_signal != 0) throw ConsoleClosed(ExitForSignal(g_signal));
   if (ready < 0) {
     if (errno == EINTR) return;
-    throw ConsoleClosed(1);
+    throw ConsoleClosed(kExitConsoleGone);
   }
   if (ready == 0) {
     decoder_.Timeout();
@@ -130,6 +131,6 @@ void TerminalConsole::WaitAndFeed(int timeout_ms) {
   const ssize_t got = ::read(input_fd_, bytes, sizeof bytes);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
   // End of input, or the terminal hung up.
-  if (got <= 0) throw ConsoleClosed(1);
+  if (got <= 0) throw ConsoleClosed(kExitConsoleGone);
   for (ssize_t i = 0; i < got; ++i) decoder_.Feed(bytes[i]);
 }

@@ -2,15 +2,14 @@
 
 #include <limits>
 
+#include "common/exit_codes.h"
 #include "common/text.h"
 #include "door/kit/door_start.h"
 
 namespace {
 
-constexpr int kBadStartExit = 2;
-
 [[noreturn]] void BadSwitch(const std::string& argument, const std::string& why) {
-  throw KitStartError("ERROR: Invalid command line switch " + argument + ": " + why, kBadStartExit, false);
+  throw KitStartError("ERROR: Invalid command line switch " + argument + ": " + why, kExitBadStart, false);
 }
 
 // A whole decimal number within 0..limit.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "common/exit_codes.h"
 #include "door/kit/caller_names.h"
 #include "door/kit/command_line.h"
 #include "door/kit/drop_file.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kBadStartExit = 2;
 constexpr int kHighestNode = 65535;
 constexpr std::chrono::milliseconds kErrorPause{2000};
 
@@ -66,7 +66,7 @@ LogOn ChooseLogOn(const CommandLine& line, const KitSettings& kit, const DataDir
             "ERROR: " + line.drop_path +
                 " is no drop file the kit knows (DOOR32.SYS, DOOR.SYS, "
                 "DORINFO<n>.DEF, CHAIN.TXT, CALLINFO.BBS, INFO.BBS, PCBOARD.SYS, SFDOORS.DAT, JUMPER.DAT)",
-            kBadStartExit, false);
+            kExitBadStart, false);
       }
       // PCBOARD.SYS keeps the layout that BBSTYPE names, else its content tells.
       if (*type == DropFileType::PcBoard && kit.bbs_type == BbsType::Pcb12) type = DropFileType::PcBoard12;
@@ -121,7 +121,7 @@ std::optional<int> NodeOf(const CommandLine& line, const std::optional<DropFileC
 CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>& arguments, const DataDir& files,
                   const StartEnvironment& environment) {
   const CommandLine line = ParseCommandLine(arguments);
-  if (line.help) throw KitStartError(KitHelpText(), 0, false);
+  if (line.help) throw KitStartError(KitHelpText(), kExitOk, false);
   const KitSettings kit = LoadKitControl(files, control_file);
   const LogOn log_on = ChooseLogOn(line, kit, files);
 
@@ -158,7 +158,7 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
       throw KitStartError(
           "ERROR: /H without a descriptor number takes the socket from line 2 of DOOR32.SYS, "
           "and no DOOR32.SYS with a handle was read",
-          kBadStartExit, false);
+          kExitBadStart, false);
     }
     channel.telnet = line.telnet;
   }
@@ -194,7 +194,7 @@ void ReportKitStartError(const KitStartError& error, std::ostream& out,
 }
 
 void ReportKitStartError(const KitStartError& error) {
-  const bool help = error.ExitCode() == 0 && !error.Bells();
+  const bool help = error.ExitCode() == kExitOk && !error.Bells();
   ReportKitStartError(error, help ? std::cout : std::cerr,
                       [](std::chrono::milliseconds how_long) { std::this_thread::sleep_for(how_long); });
 }

@@ -3,11 +3,11 @@
 
 #include <iostream>
 
+#include "common/exit_codes.h"
 #include "door/kit/door_start.h"
 
 namespace {
 
-constexpr int kBadStartExit = 2;
 constexpr std::size_t kLongestTypedName = 255;
 
 // Asks on the terminal before the channel takes it over (still in its
@@ -40,7 +40,7 @@ std::unique_ptr<KitCall> DoorStart(std::string_view control_file, const std::vec
     call->channel = OpenChannel(plan.channel);
   } catch (const CallEnded&) {
     // OpenChannel has said why on standard error.
-    throw KitStartError("ERROR: The caller's channel could not be opened", kBadStartExit, false);
+    throw KitStartError("ERROR: The caller's channel could not be opened", kExitBadStart, false);
   }
   call->settings = plan.settings;
   call->first_name = std::move(plan.first_name);

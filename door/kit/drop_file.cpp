@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/exit_codes.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
 #include "common/text_file.h"
@@ -9,8 +10,6 @@
 #include "door/kit/drop_file_fields.h"
 
 namespace {
-
-constexpr int kBadStartExit = 2;
 
 // What the kit takes of a drop file: the longest text layout has 52 lines
 // and writers append more, so 200 lines of 255 characters; PCBOARD.SYS is a
@@ -35,7 +34,7 @@ std::optional<std::string> DropFileContent(const DataDir& place, DropFileType ty
   throw KitStartError(
       "ERROR: The drop file INFO.BBS is not supported: no published layout of it is known. "
       "Have the BBS write DOOR.SYS (BBSTYPE DOORSYS) or DORINFO1.DEF (BBSTYPE RBBS) for this door instead.",
-      kBadStartExit, false);
+      kExitBadStart, false);
 }
 
 }  // namespace
@@ -112,8 +111,8 @@ DropFileCall ReadDropFile(DropFileType type, const std::filesystem::path& path, 
   try {
     content = DropFileContent(place, type, name);
   } catch (const RunTimeError& error) {
-    throw KitStartError("ERROR: Drop file " + shown + " cannot be read: " + error.Reason(), kBadStartExit, false);
+    throw KitStartError("ERROR: Drop file " + shown + " cannot be read: " + error.Reason(), kExitBadStart, false);
   }
-  if (!content) throw KitStartError("ERROR: Drop file " + shown + " is missing!", kBadStartExit, false);
+  if (!content) throw KitStartError("ERROR: Drop file " + shown + " is missing!", kExitBadStart, false);
   return ParseDropFile(type, *content, shown, options);
 }

@@ -2,6 +2,7 @@
 // CALLINFO.BBS, JUMPER.DAT and DOOR32.SYS.
 #include <limits>
 
+#include "common/exit_codes.h"
 #include "common/text.h"
 #include "common/text_file.h"
 #include "door/kit/caller_names.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kBadStartExit = 2;
 constexpr long kSaturated = 1'000'000'000;
 
 std::string_view TrimmedField(std::string_view text) {
@@ -71,7 +71,7 @@ std::optional<long> MinutesThatCanBeMeant(long minutes) {
 }
 
 void DropFileDamaged(std::string_view shown_name, const std::string& what) {
-  throw KitStartError("ERROR: Drop file " + std::string(shown_name) + " is damaged: " + what, kBadStartExit, false);
+  throw KitStartError("ERROR: Drop file " + std::string(shown_name) + " is damaged: " + what, kExitBadStart, false);
 }
 
 void DropFileNamesNoCaller(std::string_view shown_name) { DropFileDamaged(shown_name, "it names no caller"); }

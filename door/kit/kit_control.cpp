@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/control_settings.h"
+#include "common/exit_codes.h"
 #include "common/missing_file.h"
 #include "common/text.h"
 #include "door/kit/door_start.h"
@@ -11,9 +12,8 @@
 namespace {
 
 constexpr std::size_t kLineLimit = 255;
-constexpr int kMissingFileExit = 2;
 
-[[noreturn]] void InvalidParameter() { throw KitStartError("ERROR: Invalid parameter", 0, true); }
+[[noreturn]] void InvalidParameter() { throw KitStartError("ERROR: Invalid parameter", kExitOk, true); }
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -130,7 +130,7 @@ KitSettings LoadKitControl(const DataDir& files, std::string_view control_file) 
   if (!lines) {
     throw KitStartError("ERROR: Configuration file, " + std::string(control_file) + ", is missing!\n" +
                             SetupCreatesIt(control_file, files.Root()),
-                        kMissingFileExit, true);
+                        kExitBadStart, true);
   }
   return ReadKitControl(*lines);
 }

@@ -185,5 +185,5 @@ int RunDoorProgram(int argc, char** argv) {
     door.Flush();
   } catch (const CallEnded&) {
   }
-  return 0;
+  return kExitOk;
 }
