@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/pc_colours.h"
+
 namespace ansi {
 
 // Cursor to a screen column and row, both from 1.
@@ -10,12 +12,10 @@ inline std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// A PC text colour (0 to 15) on a PC background (0 to 7). The PC counts
-// blue, green, cyan, red; ANSI red, green, yellow, blue.
+// A PC text colour (0 to 15) on a PC background (0 to 7).
 inline std::string Colours(int foreground, int background) {
-  static constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fore = (foreground & 8 ? 90 : 30) + kAnsiOrder[foreground & 7];
-  const int back = 40 + kAnsiOrder[background & 7];
+  const int fore = (IsBrightColour(foreground) ? 90 : 30) + AnsiColourNumber(foreground);
+  const int back = 40 + AnsiColourNumber(background);
   return "\x1b[0;" + std::to_string(fore) + ";" + std::to_string(back) + "m";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/pc_colours.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
 
@@ -31,10 +32,6 @@ constexpr unsigned char kCtrlC = 3;
 constexpr unsigned char kCtrlK = 11;
 constexpr unsigned char kCtrlS = 19;
 
-// The ANSI colour number of a PC colour 0-7: the PC counts blue, green, red
-// as bits 1, 2, 4; ANSI counts red, green, blue.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Keys that DoorReadLine keeps but echoes as ".".
 bool EchoesAsDot(unsigned char key) {
   return (key >= 1 && key <= 7) || (key >= 10 && key <= 12) || (key >= 14 && key <= 31) || key >= 127;
@@ -43,12 +40,11 @@ bool EchoesAsDot(unsigned char key) {
 }  // namespace
 
 std::string ForegroundSequence(int colour) {
-  colour &= 15;
-  const bool bright = colour >= 8;
-  return std::string("\x1b[") + (bright ? "1;" : "0;") + std::to_string(30 + kAnsiOfPc[colour & 7]) + "m";
+  return std::string("\x1b[") + (IsBrightColour(colour) ? "1;" : "0;") + std::to_string(30 + AnsiColourNumber(colour)) +
+         "m";
 }
 
-std::string BackgroundSequence(int colour) { return "\x1b[" + std::to_string(40 + kAnsiOfPc[colour & 7]) + "m"; }
+std::string BackgroundSequence(int colour) { return "\x1b[" + std::to_string(40 + AnsiColourNumber(colour)) + "m"; }
 
 Door::Door(Channel& channel, const CallClock& clock, const DataDir& files, DoorSettings settings)
     : channel_(channel), clock_(clock), files_(files), settings_(settings) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 #include "door/store/score_file.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "common/exit_codes.h"
 #include "common/missing_file.h"
+#include "common/pc_colours.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
 #include "door/computer/program_run.h"
-#include "door/kit/colours.h"
 #include "door/kit/door_start.h"
 #include "door/play/clock_dice.h"
 #include "door/scores/score_bulletin.h"

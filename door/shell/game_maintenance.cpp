@@ -1,6 +1,6 @@
 #include "door/shell/game_maintenance.h"
 
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 #include "door/shell/screens.h"
 #include "door/store/maintenance.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/pc_colours.h"
 #include "common/text.h"
-#include "door/kit/colours.h"
 #include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"

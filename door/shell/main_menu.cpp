@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 #include "door/scores/score_listing.h"
 #include "door/shell/kill_game.h"
 #include "door/shell/screens.h"

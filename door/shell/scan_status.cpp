@@ -1,6 +1,6 @@
 #include "door/shell/scan_status.h"
 
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 #include "door/store/score_file.h"
 #include "door/store/status_scan.h"
 #include "door/turn/computer_turn.h"

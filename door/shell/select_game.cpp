@@ -2,14 +2,14 @@
 
 #include <optional>
 
+#include "common/pc_colours.h"
 #include "common/run_time_error.h"
-#include "door/kit/colours.h"
 #include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
-#include "door/turn/last_turn_screen.h"
 #include "door/turn/computer_turn.h"
+#include "door/turn/last_turn_screen.h"
 #include "door/turn/turn.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "door/shell/text_files.h"
 
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 
 namespace {
 

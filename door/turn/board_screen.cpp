@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "common/pc_colours.h"
 #include "common/text.h"
-#include "door/kit/colours.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "door/turn/last_turn_screen.h"
 
+#include "common/pc_colours.h"
 #include "common/text.h"
-#include "door/kit/colours.h"
 
 void WriteLastTurn(Door& door, const GameRecord& game, const TurnRecord& turn) {
   const std::string& name = turn.side == 'X' ? game.PlayerX : game.PlayerO;

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "door/kit/colours.h"
+#include "common/pc_colours.h"
 
 namespace {
 

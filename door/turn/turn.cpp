@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "common/pc_colours.h"
 #include "common/text.h"
-#include "door/kit/colours.h"
 #include "door/play/move_check.h"
 #include "door/play/move_parse.h"
 #include "door/scores/record_win.h"
