@@ -175,6 +175,18 @@ void DataDir::Remove(std::string_view name) const {
   if (::unlink(Resolve(name).c_str()) != 0) ThrowFileError(std::string(name), errno, true);
 }
 
+std::vector<std::string> DataDir::Names() const {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(root_.c_str());
+  if (dir == nullptr) ThrowFileError(Display(root_), errno, false);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 bool DataDir::RemoveIfExists(std::string_view name) const {
   if (::unlink(Resolve(name).c_str()) == 0) return true;
   if (errno == ENOENT) return false;

@@ -73,6 +73,9 @@ class DataDir {
   // Erases the file; a missing file is run-time error 2.
   void Remove(std::string_view name) const;
 
+  // The names of the directory's entries, in no order.
+  std::vector<std::string> Names() const;
+
   // Erases the file when it exists; false when there was none.
   bool RemoveIfExists(std::string_view name) const;
 

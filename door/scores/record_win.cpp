@@ -52,16 +52,14 @@ void ShowWinBanner(Door& door) {
   door.DoorWriteLine("  Just a second while I write you score and sort the score file!");
 }
 
-void RecordWin(Session& session, const GameRecord& game) {
+void RecordWin(Session& session, const GameRecord& game, Transaction& change) {
   Door& door = session.door;
   door.DoorClearScreen();
   ShowWinBanner(door);
   const std::int32_t points = WinPoints(game, session.PlayerName, game.CubeValue * BasePoints);
-  // The update and the sort go to disk as one replace of the file: a stop
-  // anywhere before it leaves the old scores whole.
+  // The update and the sort go into the change as one new file.
   const auto credited = CreditWin(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName, points);
-  const auto sorted = SortScoreFile(door, credited.lines);
-  session.files.ReplaceLines(kScoreFile, sorted);
+  change.WriteLines(kScoreFile, SortScoreFile(door, credited.lines));
   // The score the file now holds for the caller; a new entry is picked up by
   // the next status scan.
   if (credited.new_score) session.PlayerScore = *credited.new_score;

@@ -1,5 +1,7 @@
 #include "door/shell/game_maintenance.h"
 
+#include <iostream>
+
 #include "common/pc_colours.h"
 #include "door/shell/screens.h"
 #include "door/store/maintenance.h"
@@ -21,5 +23,8 @@ void ShowMaintenanceScreen(Door& door) {
 void MaintainGames(Session& session) {
   ShowMaintenanceScreen(session.door);
   session.door.HideStatusLine();
-  MaintainGameFiles(session.files, session.Today, session.MaxDays);
+  const MaintenanceResult result = MaintainGameFiles(session.files, session.Today, session.MaxDays);
+  // For the sysop's cron mail: after the screen, on standard output.
+  session.door.Flush();
+  std::cout << MaintenanceSummary(result) << std::endl;
 }

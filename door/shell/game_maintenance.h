@@ -5,5 +5,6 @@
 
 // Shows the maintenance screen on the local screen only, switches the
 // status line off and runs the maintenance pass (MaintainGameFiles) with the
-// session's date and MaxDays.
+// session's date and MaxDays, then prints its summary line on standard
+// output.
 void MaintainGames(Session& session);

@@ -8,6 +8,7 @@
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"
+#include "door/store/store_lock.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string KillableList(const GameScan& scan, const std::string& player_name) {
 bool KillUnderLock(Session& session, const std::string& answer, int game_number) {
   // Game numbers start at 1: a game 0 is never killed.
   if (game_number == 0) return false;
-  const auto lock = session.files.Lock();
+  const auto lock = LockForChange(session.files);
   const auto index = session.files.ReadLines(kGameIndexName, kGameIndexLimits);
   GamesFinishedOf(index);
   for (const auto& number : ListGames(index).numbers) {
@@ -56,7 +57,7 @@ void KillGame(Session& session) {
   door.DoorWriteLine("yet.  Standby while I access the game database.....");
   std::string list;
   {
-    const auto lock = session.files.Lock();
+    const auto lock = LockForReading(session.files);
     list = KillableList(ScanGames(session.files), session.PlayerName);
   }
   door.DoorWriteLine();

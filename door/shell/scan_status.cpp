@@ -3,6 +3,7 @@
 #include "common/pc_colours.h"
 #include "door/store/score_file.h"
 #include "door/store/status_scan.h"
+#include "door/store/store_lock.h"
 #include "door/turn/computer_turn.h"
 
 namespace {
@@ -16,7 +17,7 @@ void ScanStatus(Session& session) {
   session.PlayerScore = 0;
   session.status = StatusSummary{};
   PlayWaitingComputerTurns(session);
-  const auto lock = session.files.Lock();
+  const auto lock = LockForReading(session.files);
   session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName);
   session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
 }

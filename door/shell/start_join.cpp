@@ -9,6 +9,7 @@
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/status_scan.h"
+#include "door/store/store_lock.h"
 #include "door/turn/computer_turn.h"
 
 namespace {
@@ -55,11 +56,10 @@ bool ConfirmNewGame(Door& door) {
 // Chooses the number and writes the new game and its index entry in one
 // locked section; nullopt when every number is taken.
 std::optional<int> AddNewGame(Session& session) {
-  const auto lock = session.files.Lock();
+  const auto lock = LockForChange(session.files);
   const int number = LowestFreeGameNumber(session.files.ReadLines(kGameIndexName, kGameIndexLimits));
   if (number > MaxGameNumber) return std::nullopt;
   CreateGame(session.files, number, session.PlayerName, session.Today);
-  SortIndexFile(session.files);
   return number;
 }
 
@@ -90,7 +90,7 @@ void RefuseJoin(Door& door) {
 // the starter the caller was shown; false when another node changed it
 // meanwhile.
 bool JoinUnderLock(Session& session, int game_number, const std::string& starter, const std::string& joiner) {
-  const auto lock = session.files.Lock();
+  const auto lock = LockForChange(session.files);
   const auto head = ReadGameHeadIfExists(session.files, std::to_string(game_number));
   if (!head || !CanJoin(*head, joiner) || head->PlayerX != starter) return false;
   SetUpBoard(session.files, game_number, joiner, session.Today);
@@ -134,7 +134,7 @@ void StartNewGame(Session& session) {
   Door& door = session.door;
   int count = 0;
   {
-    const auto lock = session.files.Lock();
+    const auto lock = LockForReading(session.files);
     count = GamesOf(ScanGames(session.files), session.PlayerName);
   }
   if (session.MaxGames > 0 && count >= session.MaxGames) {
@@ -162,7 +162,7 @@ void JoinGame(Session& session) {
   door.DoorWriteLine("Standby while I scan the database for empty games....");
   std::string list;
   {
-    const auto lock = session.files.Lock();
+    const auto lock = LockForReading(session.files);
     list = JoinableList(ScanGames(session.files), session.PlayerName, session.computer);
   }
   door.DoorSetForeground(kYellow);

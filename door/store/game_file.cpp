@@ -62,6 +62,11 @@ std::vector<std::string> GameFileNames(int game_number) {
   return {GameFileName(game_number), RollFileName(game_number), HistoryFileName(game_number)};
 }
 
+std::vector<std::string> GameFileNames(std::string_view number_text) {
+  const std::string base = "Vgame" + std::string(number_text);
+  return {base + ".gam", base + ".rol", base + ".his"};
+}
+
 std::string GameFileName(std::string_view number_text) { return "Vgame" + std::string(number_text) + ".gam"; }
 
 bool IsGameNumberText(std::string_view number_text) { return IsDecimalDigits(number_text); }
@@ -114,6 +119,10 @@ void SaveGame(const DataDir& files, int game_number, const GameRecord& game, con
   files.ReplaceLines(GameFileName(game_number), GameLines(game, today));
 }
 
+void SaveGame(Transaction& change, int game_number, const GameRecord& game, const Date& today) {
+  change.WriteLines(GameFileName(game_number), GameLines(game, today));
+}
+
 GameHead ParseGameHead(const std::vector<std::string>& lines) {
   return GameHead{LineAt(lines, 1), LineAt(lines, 2), Name(LineAt(lines, 3)), Name(LineAt(lines, 4)),
                   Name(LineAt(lines, 5))};
@@ -135,9 +144,13 @@ std::vector<std::string> NewGameLines(const std::string& starter, const Date& to
 }
 
 void CreateGame(const DataDir& files, int game_number, const std::string& starter, const Date& today) {
-  const auto index = IndexWithGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number);
-  files.ReplaceLines(GameFileName(game_number), NewGameLines(starter, today));
-  files.ReplaceLines(kGameIndexName, index);
+  Transaction change;
+  change.WriteLines(GameFileName(game_number), NewGameLines(starter, today));
+  change.WriteLines(kGameIndexName,
+                    SortedIndex(IndexWithGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number)));
+  const auto names = GameFileNames(game_number);
+  for (auto name = names.begin() + 1; name != names.end(); ++name) change.EraseIfThere(files, *name);
+  change.Commit(files);
 }
 
 Board StartBoard() {

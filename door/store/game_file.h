@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "common/text_file.h"
 #include "door/store/game_record.h"
+#include "door/store/transaction.h"
 
 // Player names are kept to their first 30 characters.
 inline constexpr std::size_t kNameLength = 30;
@@ -28,6 +29,8 @@ std::string GameFileName(int game_number);
 // Every file of game N: the game file, its kept roll and its history. A
 // new game of that number, its kill and the maintenance pass erase them all.
 std::vector<std::string> GameFileNames(int game_number);
+// The same for a game number as it stands in the index.
+std::vector<std::string> GameFileNames(std::string_view number_text);
 // "Vgame" + text + ".gam" for a game number as it stands in the index.
 // Only a text of decimal digits can name a game (see IsGameNumberText).
 std::string GameFileName(std::string_view number_text);
@@ -57,6 +60,8 @@ std::vector<std::string> GameLines(const GameRecord& game, const Date& today);
 GameRecord LoadGame(const DataDir& files, int game_number);
 // Replaces the game file whole with the record, dated today.
 void SaveGame(const DataDir& files, int game_number, const GameRecord& game, const Date& today);
+// The same as a part of a change of several files.
+void SaveGame(Transaction& change, int game_number, const GameRecord& game, const Date& today);
 
 // The first five lines of a game file, as the scans read them: the names cut
 // to 30 characters.
@@ -74,8 +79,10 @@ std::optional<GameHead> ReadGameHeadIfExists(const DataDir& files, std::string_v
 
 // The 11 lines of a game that waits for its second player: the starter is X.
 std::vector<std::string> NewGameLines(const std::string& starter, const Date& today);
-// Writes the file of the new game and appends its number to the game index.
-// The caller holds the data-directory lock and has chosen a free number.
+// In one transaction: writes the file of the new game, appends its number to
+// the game index and sorts it, and erases the kept roll and the history
+// that a game of that number may have left. The caller holds the lock for a
+// change and has chosen a free number.
 void CreateGame(const DataDir& files, int game_number, const std::string& starter, const Date& today);
 
 // The board at the start of a game: X on 1, 12, 17, 19; O on 24, 13, 8, 6.

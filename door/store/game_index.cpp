@@ -92,20 +92,16 @@ IndexLines IndexWithFinishedGame(const IndexLines& index) {
   return result;
 }
 
-void SortIndexFile(const DataDir& files) {
-  files.ReplaceLines(kGameIndexName, SortedIndex(files.ReadLines(kGameIndexName, kGameIndexLimits)));
-}
-
 void RemoveGameFiles(const DataDir& files, int game_number) {
   const std::string name = GameFileName(game_number);
   if (!files.Exists(name)) throw RunTimeError(RunTimeCode::FileNotFound, name, "game file not found");
-  const auto index = SortedIndex(IndexWithoutGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number));
-  // The index goes first: a removal stopped in between (a full disk) leaves
-  // an unlisted file, never a listed game without its file.
-  files.ReplaceLines(kGameIndexName, index);
-  files.Remove(name);
+  Transaction change;
+  change.WriteLines(kGameIndexName,
+                    SortedIndex(IndexWithoutGame(files.ReadLines(kGameIndexName, kGameIndexLimits), game_number)));
+  for (const auto& file : GameFileNames(game_number)) change.EraseIfThere(files, file);
+  change.Commit(files);
 }
 
-void CountFinishedGame(const DataDir& files) {
-  files.ReplaceLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
+void CountFinishedGame(const DataDir& files, Transaction& change) {
+  change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
 }

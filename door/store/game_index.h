@@ -8,6 +8,7 @@
 
 #include "common/data_dir.h"
 #include "common/text_file.h"
+#include "door/store/transaction.h"
 
 inline constexpr const char* kGameIndexName = "Vellgame.gam";
 inline constexpr const char* kIndexEnd = "end";
@@ -46,14 +47,13 @@ IndexLines SortedIndex(const IndexLines& index);
 // gives -32768; text that is no number counts as 0); every other line kept.
 IndexLines IndexWithFinishedGame(const IndexLines& index);
 
-// Sorts the index file. The caller holds the data-directory lock.
-void SortIndexFile(const DataDir& files);
-
-// Rewrites the index without the game's number, sorted, then erases the
-// game's file. A missing game file is run-time error 2, before the index is
-// touched. The caller holds the data-directory lock.
+// In one transaction: rewrites the index without the game's number, sorted,
+// and erases every file of the game (GameFileNames). A missing game file is
+// run-time error 2, before anything is written. The caller holds the lock
+// for a change.
 void RemoveGameFiles(const DataDir& files, int game_number);
 
-// Adds 1 to the count of finished games (wrapping as a signed 16-bit number).
-// The caller holds the data-directory lock.
-void CountFinishedGame(const DataDir& files);
+// Adds to the change the index with 1 added to the count of finished games
+// (wrapping as a signed 16-bit number). The caller holds the lock for a
+// change.
+void CountFinishedGame(const DataDir& files, Transaction& change);

@@ -1,17 +1,40 @@
 #include "door/store/maintenance.h"
 
 #include <algorithm>
-#include <string>
+#include <set>
 #include <vector>
 
 #include "common/text.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
+#include "door/store/store_lock.h"
+#include "door/store/transaction.h"
 
 namespace {
 
 // 30 days to every month, and one more in odd years.
 std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) { return 30 * month + day + year % 2; }
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The file of a game, kept roll or history: "vgame" + digits + ".gam",
+// ".rol" or ".his", in lower case.
+bool IsGameFileOfSomeNumber(const std::string& lower) {
+  if (lower.size() < 10 || !lower.starts_with("vgame")) return false;
+  const std::string_view suffix = std::string_view(lower).substr(lower.size() - 4);
+  if (suffix != ".gam" && suffix != ".rol" && suffix != ".his") return false;
+  return IsDecimalDigits(std::string_view(lower).substr(5, lower.size() - 9));
+}
+
+std::string Counted(int count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 }  // namespace
 
@@ -26,31 +49,48 @@ std::int16_t DaysSince(std::string_view date, const Date& today) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(age)));
 }
 
+std::string MaintenanceSummary(const MaintenanceResult& result) {
+  return "Maintenance: " + Counted(result.games_kept, "game kept", "games kept") + ", " +
+         Counted(result.games_removed, "game removed", "games removed") + ", " +
+         Counted(result.side_files_removed, "side file removed", "side files removed");
+}
+
 MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days) {
-  const auto lock = files.Lock();
-  const auto index = files.ReadLines(kGameIndexName, kGameIndexLimits);
-  std::vector<std::string> kept{std::to_string(GamesFinishedOf(index))};
-  std::vector<std::string> too_old;
-  // A listed game whose file is missing is left out, so the index stays
-  // whole; the list ends at "end" or at the end of the file.
-  for (const auto& number : ListGames(index).numbers) {
-    const auto head = ReadGameHeadIfExists(files, number);
-    if (!head) continue;
-    if (DaysSince(head->LastPlayed, today) < max_days) {
-      kept.push_back(number);
-    } else {
-      // A number listed twice names one file, erased once.
-      if (std::find(too_old.begin(), too_old.end(), number) == too_old.end()) too_old.push_back(number);
-    }
-  }
   MaintenanceResult result;
-  result.games_kept = static_cast<int>(kept.size()) - 1;
-  result.games_removed = static_cast<int>(too_old.size());
-  kept.push_back(kIndexEnd);
-  // The index goes first: a pass stopped in between leaves unlisted files,
-  // never listed games without a file.
-  files.ReplaceLines(kGameIndexName, kept);
-  for (const auto& number : too_old) files.Remove(GameFileName(number));
+  {
+    const auto lock = LockForChange(files);
+    const auto index = files.ReadLines(kGameIndexName, kGameIndexLimits);
+    std::vector<std::string> kept{std::to_string(GamesFinishedOf(index))};
+    // The files of the kept games, in lower case: every other file of a game
+    // goes.
+    std::set<std::string> kept_files;
+    // A listed game whose file is missing is left out, so the index stays
+    // whole; the list ends at "end" or at the end of the file.
+    for (const auto& number : ListGames(index).numbers) {
+      const auto head = ReadGameHeadIfExists(files, number);
+      if (!head || DaysSince(head->LastPlayed, today) >= max_days) continue;
+      kept.push_back(number);
+      for (const auto& name : GameFileNames(number)) kept_files.insert(Lower(name));
+    }
+    result.games_kept = static_cast<int>(kept.size()) - 1;
+    kept.push_back(kIndexEnd);
+
+    Transaction change;
+    change.WriteLines(kGameIndexName, kept);
+    std::vector<std::string> names = files.Names();
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+      const std::string lower = Lower(name);
+      if (!IsGameFileOfSomeNumber(lower) || kept_files.count(lower) != 0 || !files.Exists(name)) continue;
+      change.Erase(name);
+      if (lower.ends_with(".gam")) {
+        ++result.games_removed;
+      } else {
+        ++result.side_files_removed;
+      }
+    }
+    change.Commit(files);
+  }
   // A node stopped in the middle of a write leaves its temporary file behind.
   files.RemoveStaleTemporaries(std::chrono::hours(1));
   return result;

@@ -1,8 +1,9 @@
 // The maintenance pass: deletes every game whose file has not been written
-// for MaxDays days or more, and its index entry.
+// for MaxDays days or more, with its index entry and its side files.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/data_dir.h"
@@ -17,9 +18,19 @@ std::int16_t DaysSince(std::string_view date, const Date& today);
 struct MaintenanceResult {
   int games_kept = 0;
   int games_removed = 0;
+  int side_files_removed = 0;
+
+  bool operator==(const MaintenanceResult&) const = default;
 };
 
-// Rewrites the index without the games that are too old (and without listed
-// games whose file is missing), erasing their files, and erases the
-// temporary files that stopped runs left behind. Takes the lock.
+// The line that the pass prints for the sysop, without its line end:
+// "Maintenance: 3 games kept, 1 game removed, 2 side files removed".
+std::string MaintenanceSummary(const MaintenanceResult& result);
+
+// In one transaction under the lock for a change: rewrites the index without
+// the games that are too old (and without listed games whose file is
+// missing) and erases every file of those games, and every game file, kept
+// roll and history whose number the index does not list (left by a run of
+// an older door). Then erases the temporary files that stopped runs left
+// behind.
 MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days);

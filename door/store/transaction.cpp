@@ -70,6 +70,10 @@ void Transaction::WriteLines(std::string_view name, const std::vector<std::strin
 
 void Transaction::Erase(std::string_view name) { Put(JournalEntry{JournalEntry::Kind::Erase, std::string(name), {}}); }
 
+void Transaction::EraseIfThere(const DataDir& files, std::string_view name) {
+  if (files.Exists(name)) Erase(name);
+}
+
 void Transaction::Commit(const DataDir& files) const {
   if (entries_.empty()) return;
   // The temporary, its flush and its rename: after the rename the change

@@ -24,6 +24,10 @@ class Transaction {
   void WriteLines(std::string_view name, const std::vector<std::string>& lines);
   // The file is erased; a file that does not exist is no fault.
   void Erase(std::string_view name);
+  // The file is erased when a regular file of that name is there now;
+  // anything else in its place (a directory, a FIFO) is left alone, so that
+  // it can never stop the change half applied. The caller holds the lock.
+  void EraseIfThere(const DataDir& files, std::string_view name);
 
   bool Empty() const { return entries_.empty(); }
   const std::vector<JournalEntry>& Entries() const { return entries_; }

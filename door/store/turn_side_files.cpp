@@ -56,12 +56,3 @@ std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number) {
 std::string HistoryWithTurn(const DataDir& files, int game_number, const TurnRecord& turn) {
   return AppendTurn(ReadSideFile(files, HistoryFileName(game_number)).value_or(""), turn);
 }
-
-void RemoveKeptRoll(const DataDir& files, int game_number) {
-  const std::string name = RollFileName(game_number);
-  try {
-    if (files.Exists(name)) files.Remove(name);
-  } catch (const RunTimeError&) {
-    // Left behind; it no longer belongs to the game file.
-  }
-}

@@ -25,8 +25,3 @@ std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number);
 
 // The history with the turn added; the caller holds the lock.
 std::string HistoryWithTurn(const DataDir& files, int game_number, const TurnRecord& turn);
-
-// Erases the kept roll of the game, when there is one. The caller holds the
-// lock. A kept roll that cannot be erased stays behind harmless: it belongs
-// to the game file of before the turn.
-void RemoveKeptRoll(const DataDir& files, int game_number);

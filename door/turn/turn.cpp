@@ -9,6 +9,8 @@
 #include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
+#include "door/store/store_lock.h"
+#include "door/store/transaction.h"
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
 #include "door/turn/doubling.h"
@@ -86,19 +88,22 @@ ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opp
 bool EndTurn(Session& session, GameRecord& game, int game_number, const GameRecord& as_loaded, const TurnRecord& turn) {
   bool saved = false;
   {
-    const DataDirLock lock = session.files.Lock();
+    const DataDirLock lock = LockForChange(session.files);
     if (StillAsLoaded(session.files, game_number, as_loaded)) {
+      // A win writes the score file, the index and the game file: one change.
+      Transaction change;
       if (HasWon(game.board)) {
-        RecordWin(session, game);
+        RecordWin(session, game, change);
         game.Finished = "True";
-        CountFinishedGame(session.files);
+        CountFinishedGame(session.files, change);
         game.TurnPlayer.clear();
       } else {
         game.TurnPlayer = game.TurnPlayer == game.PlayerX ? game.PlayerO : game.PlayerX;
       }
-      SaveGame(session.files, game_number, game, session.Today);
-      session.files.Replace(HistoryFileName(game_number), HistoryWithTurn(session.files, game_number, turn));
-      RemoveKeptRoll(session.files, game_number);
+      SaveGame(change, game_number, game, session.Today);
+      change.Write(HistoryFileName(game_number), HistoryWithTurn(session.files, game_number, turn));
+      change.EraseIfThere(session.files, RollFileName(game_number));
+      change.Commit(session.files);
       game.LastPlayed = FormatDate(session.Today);
       saved = true;
     }

@@ -4,8 +4,8 @@
 // the disk full, without privileges. fault_test.py builds it.
 //
 // A step is a call that changes a data file: an open for writing, a write
-// to a file so opened, an fsync of one, a rename, a link, an unlink (the
-// terminal and /dev, /proc are never data files).
+// to a file so opened, an fsync of one or of a data directory, a rename, a
+// link, an unlink (the terminal and /dev, /proc are never data files).
 //   VELL_FAULT_LOG=path   appends "<step> <call> <name>" for every step
 //   VELL_FAULT_KILL=n     SIGKILL just before step n
 //   VELL_FAULT_FULL=n     from the nth write to a data file on, every such
@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kMostDescriptors = 4096;
 bool data_descriptor[kMostDescriptors];
+bool directory_descriptor[kMostDescriptors];
 std::atomic<long> steps{0};
 std::atomic<long> data_writes{0};
 
@@ -45,8 +46,13 @@ bool IsDataPath(const char* path) {
 
 bool IsDataDescriptor(int fd) { return fd >= 0 && fd < kMostDescriptors && data_descriptor[fd]; }
 
-void Remember(int fd, bool data) {
-  if (fd >= 0 && fd < kMostDescriptors) data_descriptor[fd] = data;
+bool IsDirectoryDescriptor(int fd) { return fd >= 0 && fd < kMostDescriptors && directory_descriptor[fd]; }
+
+void Remember(int fd, bool data, bool directory = false) {
+  if (fd >= 0 && fd < kMostDescriptors) {
+    data_descriptor[fd] = data;
+    directory_descriptor[fd] = directory;
+  }
 }
 
 // Counts the step, logs it, and ends the process when it is the chosen one.
@@ -80,7 +86,7 @@ mode_t ModeOf(int flags, va_list& arguments) {
 }
 
 int Opened(const char* path, int flags, int fd) {
-  Remember(fd, Writing(flags) && IsDataPath(path));
+  Remember(fd, Writing(flags) && IsDataPath(path), (flags & O_DIRECTORY) != 0 && IsDataPath(path));
   return fd;
 }
 
@@ -143,6 +149,7 @@ ssize_t write(int fd, const void* buffer, size_t count) {
 
 int fsync(int fd) {
   static const auto real = Real<int (*)(int)>("fsync");
+  if (IsDirectoryDescriptor(fd)) Step("fsync", "directory");
   if (IsDataDescriptor(fd)) {
     Step("fsync", "-");
     if (Setting("VELL_FAULT_FSYNC") != 0) {

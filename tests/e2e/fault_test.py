@@ -1,12 +1,15 @@
-"""The door stopped (SIGKILL) at every step of every kind of write, and on a
-full disk. Each kind of write (starting, joining, a turn, a win, killing a
-game, the maintenance pass) runs once whole, to learn its steps and its
-result; then once stopped before each step. Every data file is afterwards
-the old one or the new one, whole and readable; the temporary files left
-behind block nothing: the next caller gets the menu and the same operation
-then succeeds. On a full disk the door ends with run-time error 101
+"""The door stopped (SIGKILL) at every step of every kind of change, and on
+a full disk. Each kind of change (starting, joining, a turn, a win, killing
+a game, the maintenance pass) runs once whole, to learn its steps (every
+open for writing, write, flush of a file or of the directory, rename and
+erasure) and its result; then once stopped before each step. Every data
+file is afterwards the old one or the new one, whole and readable; then
+another caller gets the menu, and once it has run the files hold all of the
+change or none of it: the index lists exactly the games that have a file,
+no journal is left, and a change left undone runs again to the end with the
+files of a whole run. On a full disk the door ends with run-time error 101
 ("Runtime error 101" on standard error, exit code 101) and leaves the old
-file intact. The faults come from a preloaded library (fault_shim.cpp), so
+files intact, or a journal that the next run finishes. The faults come from a preloaded library (fault_shim.cpp), so
 no privileges are needed; a real full tmpfs is tried too when mounting is
 permitted."""
 
@@ -62,22 +65,26 @@ def one_piece_from_home():
     return spikes
 
 
-# Each kind of write: the data it starts from, the caller (None for the
-# maintenance pass) and the keys the caller types, all typed ahead; for a
-# turn, also the keys once its roll is kept (no challenge question then).
+# Each kind of change: the data it starts from (game files, and side files
+# that it must erase with a game), the caller (None for the maintenance
+# pass) and the keys the caller types, all typed ahead; for a turn, also the
+# keys once its roll is kept (no challenge question then).
 SCENARIOS = {
-    "start": {"games": {}, "caller": ANN, "keys": "k2y8"},
+    "start": {"games": {}, "caller": ANN, "keys": "k2y8", "side": {"Vgame1.his": ["1/1/1990 X 6-5 none"]}},
     "join": {"games": {1: game_lines("False", TODAY, "", ANN, "")}, "caller": BOB, "keys": "k41\ryk8"},
     "turn": {"games": {1: game_lines("False", TODAY, ANN, ANN, BOB, bars=(1, 0), spikes=blocked_entry_spikes())},
              "caller": ANN, "keys": "k11\rynk8", "kept_keys": "k11\ryk8"},
     "win": {"games": {1: game_lines("False", TODAY, ANN, ANN, BOB, homes=(14, 0), spikes=one_piece_from_home())},
             "caller": ANN, "keys": "k11\ryn24-h\rk8", "kept_keys": "k11\ry24-h\rk8"},
     "kill": {"games": {1: game_lines("False", TODAY, "", ANN, ""), 2: game_lines("False", TODAY, "", BOB, "")},
-             "caller": ANN, "keys": "k31\r8"},
+             "caller": ANN, "keys": "k31\r8", "side": {"Vgame1.his": ["junk"], "Vgame2.his": ["junk"]}},
     "maintenance": {"games": {1: game_lines("False", "1/1/1990", "", ANN, ""),
                               2: game_lines("False", "1/1/1990", BOB, ANN, BOB, spikes=START_POSITION),
                               3: game_lines("False", TODAY, ANN, ANN, BOB, spikes=START_POSITION)},
-                    "caller": None, "keys": ""},
+                    "caller": None, "keys": "",
+                    # Game 9's file and game 4's roll no index lists: left by an older door.
+                    "side": {"Vgame2.his": ["junk"], "Vgame3.his": ["junk"], "Vgame4.rol": ["junk"],
+                             "Vgame9.gam": game_lines("False", TODAY, "", BOB, "")}},
 }
 
 
@@ -116,6 +123,8 @@ class Faults(unittest.TestCase):
             self.folders.append(data)
         for number, lines in scenario["games"].items():
             write_file(data, "Vgame%d.gam" % number, lines)
+        for name, lines in scenario.get("side", {}).items():
+            write_file(data, name, lines)
         for caller in (ANN, BOB):
             node = os.path.join(data, "node-" + caller.split()[0].lower())
             os.mkdir(node)
@@ -156,9 +165,18 @@ class Faults(unittest.TestCase):
         return steps, self.data_files(data)
 
     def data_files(self, data):
-        """The data files by lower-case name: the index, the scores, the games."""
-        return {name.lower(): content for name, content in snapshot(data).items()
-                if name.lower() in DATA_NAMES or (name.lower().startswith("vgame") and name.lower().endswith(".gam"))}
+        """The data files by lower-case name: the index, the scores, the games
+        and their histories. A history stands as its number of lines (its
+        dice differ from run to run); a kept roll is left out, because a turn
+        keeps its roll on its own before it ends."""
+        files = {}
+        for name, content in snapshot(data).items():
+            name = name.lower()
+            if name.endswith(".his") and name.startswith("vgame"):
+                files[name] = b"%d lines" % content.count(b"\r\n")
+            elif name in DATA_NAMES or (name.startswith("vgame") and name.endswith(".gam")):
+                files[name] = content
+        return files
 
     # -- what must hold after a stop
 
@@ -167,6 +185,32 @@ class Faults(unittest.TestCase):
         for name in set(old) | set(new) | set(now):
             states = {old.get(name), new.get(name)}
             self.assertIn(now.get(name), states, "%s: %s is neither the old nor the new file" % (context, name))
+
+    def assert_all_or_nothing(self, data, name, old, new, context):
+        """Once another caller has run: the files of before the change or of
+        after it, each whole, no journal left, and the index listing exactly
+        the games that have a file."""
+        other = BOB if SCENARIOS[name]["caller"] == ANN else ANN
+        code, out, err = self.run_door(data, other, "k8")
+        self.assertEqual((code, err), (0, b""), "%s: the next caller did not get the menu: %r" % (context, out[-300:]))
+        self.assertIn(b"Command: ", out, context)
+        now = self.data_files(data)
+        self.assertIn(now, (old, new), "%s: the files hold part of the change: %s" % (context, sorted(
+            name for name in set(now) | set(old) | set(new) if now.get(name) not in (old.get(name), new.get(name)))))
+        names = [name.lower() for name in os.listdir(data)]
+        self.assertNotIn("vellgame.jnl", names, context)
+        listed, unlisted = self.listing(now)
+        self.assertLessEqual(listed, set(now), "%s: a listed game has no file" % context)
+        # Only the maintenance pass starts from a game file that no index lists.
+        self.assertLessEqual(unlisted, self.listing(old)[1], "%s: a game file that no index lists" % context)
+        return now == old
+
+    @staticmethod
+    def listing(files):
+        """The files of the games the index lists, and the game files it does not list."""
+        index = files["vellgame.gam"].decode().split("\r\n")
+        listed = {"vgame%s.gam" % line for line in index[1:index.index("end")]}
+        return listed, {name for name in files if name.endswith(".gam") and name != "vellgame.gam"} - listed
 
     def assert_next_runs_work(self, data, name, context, old=None, new=None):
         """A caller gets the menu; the operation then runs again (and, when the
@@ -192,11 +236,14 @@ class Faults(unittest.TestCase):
 
     # -- the runs
 
-    def test_a_stop_at_any_step_of_any_write_leaves_whole_files(self):
+    def test_a_stop_at_any_step_of_any_change_leaves_all_of_it_or_none(self):
         for name in SCENARIOS:
             steps, new = self.steps_of(name)
             self.assertTrue(steps, name)
             old = self.data_files(self.prepare(name))
+            changed = [n for n in set(old) | set(new) if old.get(n) != new.get(n)]
+            if len(changed) > 1:
+                self.assertIn("vellgame.jnl", " ".join(steps).lower(), "%s: no change through the journal" % name)
             for step in range(1, len(steps) + 1):
                 context = "%s stopped before step %d (%s)" % (name, step, steps[step - 1])
                 data = self.prepare(name)
@@ -204,7 +251,8 @@ class Faults(unittest.TestCase):
                 code, _, _ = self.run_door(data, scenario["caller"], scenario["keys"], {"VELL_FAULT_KILL": str(step)})
                 self.assertEqual(code, -signal.SIGKILL, context)
                 self.assert_old_or_new(data, old, new, context)
-                self.assert_next_runs_work(data, name, context, old, new)
+                undone = self.assert_all_or_nothing(data, name, old, new, context)
+                self.assert_next_runs_work(data, name, context, old if undone else None, new)
 
     def test_a_stop_at_a_random_moment_leaves_whole_files(self):
         rng = random.Random(int(time.time()))
@@ -219,7 +267,8 @@ class Faults(unittest.TestCase):
                 code, _, _ = self.run_door(data, scenario["caller"], scenario["keys"], kill_after=delay)
                 self.assertIn(code, (0, -signal.SIGKILL), context)
                 self.assert_old_or_new(data, old, new, context)
-                self.assert_next_runs_work(data, name, context, old, new)
+                undone = self.assert_all_or_nothing(data, name, old, new, context)
+                self.assert_next_runs_work(data, name, context, old if undone else None, new)
 
     def test_leftover_temporaries_under_the_next_process_ids_block_nothing(self):
         """A stopped door leaves ".vell-<pid>-<n>.tmp"; a later door that gets
@@ -258,7 +307,8 @@ class Faults(unittest.TestCase):
                 self.assertEqual([n for n in os.listdir(data) if n.startswith(".vell-")], [], context)
                 if "FULL" in str(faults) and faults.get("VELL_FAULT_FULL") == "1":
                     self.assertEqual(self.data_files(data), old, context)
-                self.assert_next_runs_work(data, name, context)
+                undone = self.assert_all_or_nothing(data, name, old, new, context)
+                self.assert_next_runs_work(data, name, context, old if undone else None, new)
 
     def test_a_real_full_disk_is_run_time_error_101(self):
         """On a tmpfs filled to the last block, when this test may mount one."""

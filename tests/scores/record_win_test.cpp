@@ -75,9 +75,16 @@ class RecordWinTest : public testing::Test {
     return names;
   }
 
+  // The win committed alone, as the end of a turn commits it with the game.
+  void Win(const GameRecord& game) {
+    Transaction change;
+    RecordWin(t.session, game, change);
+    change.Commit(t.files);
+  }
+
   int RunTimeErrorOfWin(const GameRecord& game) {
     try {
-      RecordWin(t.session, game);
+      Win(game);
     } catch (const RunTimeError& error) {
       return error.Number();
     }
@@ -97,7 +104,7 @@ constexpr std::array<std::string_view, 4> kBanner = {
 TEST_F(RecordWinTest, ShowsTheBannerAndTheSortWithoutWaitingForAKey) {
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
   t.caller.Type("k");
-  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  Win(WonGame(true, 1, 1, 0));
   std::string expected = kCallerClear + kEsc + "[0;31m" + "\r\n\r\n\r\n";
   for (const auto line : kBanner) expected += std::string(line) + "\r\n";
   expected += "\r\n\r\n  Just a second while I write you score and sort the score file!\r\n";
@@ -108,7 +115,7 @@ TEST_F(RecordWinTest, ShowsTheBannerAndTheSortWithoutWaitingForAKey) {
 
 TEST_F(RecordWinTest, ANewPlayerIsAppendedBehindEqualScores) {
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100", "BOB", "1", "ZED", "0"});
-  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  Win(WonGame(true, 1, 1, 0));
   EXPECT_EQ(t.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\nBOB\r\n1\r\nJOHN SMITH\r\n1\r\nZED\r\n0\r\n");
   EXPECT_EQ(t.session.PlayerScore, 0);
 }
@@ -117,21 +124,21 @@ TEST_F(RecordWinTest, TheCallerIsCreditedFromTheFileAsItStandsNow) {
   // Another node credited JOHN SMITH since the last status scan read 30.
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100", "JOHN SMITH", "98"});
   t.session.PlayerScore = 30;
-  RecordWin(t.session, WonGame(false, 1, 0, 1));
+  Win(WonGame(false, 1, 0, 1));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "101", "DRAVENHOLT", "100"}));
   EXPECT_EQ(t.session.PlayerScore, 101);
 }
 
 TEST_F(RecordWinTest, ATrailingBlankLineIsDroppedByTheRewrite) {
   t.dir.WriteBytes("Vellgame.sco", "DRAVENHOLT\r\n100\r\n\r\n");
-  RecordWin(t.session, WonGame(true, 64, 0, 1));
+  Win(WonGame(true, 64, 0, 1));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "192", "DRAVENHOLT", "100"}));
 }
 
 TEST_F(RecordWinTest, ALeftoverTemporaryCopyBlocksNothingAndIsLeftAlone) {
   t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100"});
   t.dir.WriteLines("VellSco.sco", {"OLD", "7"});
-  RecordWin(t.session, WonGame(true, 2, 0, 0));
+  Win(WonGame(true, 2, 0, 0));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "4"}));
   EXPECT_EQ(t.dir.ReadLines("VellSco.sco"), (std::vector<std::string>{"OLD", "7"}));
   EXPECT_EQ(FilesInDirectory(), (std::set<std::string>{"Vellgame.sco", "VellSco.sco"}));
@@ -139,7 +146,7 @@ TEST_F(RecordWinTest, ALeftoverTemporaryCopyBlocksNothingAndIsLeftAlone) {
 
 TEST_F(RecordWinTest, TheFileIsReplacedUnderItsOwnSpelling) {
   t.dir.WriteLines("VELLGAME.SCO", {"DRAVENHOLT", "100"});
-  RecordWin(t.session, WonGame(true, 1, 1, 0));
+  Win(WonGame(true, 1, 1, 0));
   EXPECT_EQ(FilesInDirectory(), (std::set<std::string>{"VELLGAME.SCO"}));
   EXPECT_EQ(t.dir.ReadLines("VELLGAME.SCO"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "1"}));
 }

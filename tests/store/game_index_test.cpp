@@ -115,21 +115,34 @@ void LeaveOldTemporaries(const TempDir& dir) {
   for (const char* name : {"Velltemp.gam", "Vellgam.gam", "VMaint.gam"}) dir.WriteLines(name, {"junk"});
 }
 
-TEST_F(StoreTest, SortIndexFileRewritesTheFile) {
-  LeaveOldTemporaries(t.dir);
-  Index({"0", "3", "1", "end"});
-  SortIndexFile(t.files);
-  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
+// CountFinishedGame's part of a change, committed alone.
+void CountFinishedGame(const DataDir& files) {
+  Transaction change;
+  CountFinishedGame(files, change);
+  change.Commit(files);
 }
 
-TEST_F(StoreTest, RemoveGameFilesErasesTheFileAndItsNumber) {
+TEST_F(StoreTest, CreateGameSortsTheIndex) {
+  LeaveOldTemporaries(t.dir);
+  Index({"0", "3", "1", "end"});
+  CreateGame(t.files, 2, "BOB", Date{1992, 9, 14});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "2", "3", "end"}));
+}
+
+TEST_F(StoreTest, RemoveGameFilesErasesEveryFileOfTheGameAndItsNumber) {
   LeaveOldTemporaries(t.dir);
   Index({"0", "7", "3", "1", "end"});
   Game(1, WaitingGame("BOB"));
   Game(3, WaitingGame("BOB"));
   Game(7, WaitingGame("JOHN SMITH"));
+  t.dir.WriteLines("Vgame7.rol", {"kept roll"});
+  t.dir.WriteLines("VGAME7.HIS", {"history"});
+  t.dir.WriteLines("Vgame3.his", {"history"});
   RemoveGameFiles(t.files, 7);
   EXPECT_FALSE(HasGame(7));
+  EXPECT_FALSE(t.dir.Has("Vgame7.rol"));
+  EXPECT_FALSE(t.dir.Has("VGAME7.HIS"));
+  EXPECT_TRUE(t.dir.Has("Vgame3.his"));
   EXPECT_TRUE(HasGame(3));
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "3", "end"}));
 }
@@ -187,14 +200,13 @@ TEST_F(StoreTest, CountFinishedGameRewritesLineOne) {
 
 TEST_F(StoreTest, AMissingIndexIsRunTimeError2) {
   EXPECT_EQ(RunTimeNumber([&] { CountFinishedGame(t.files); }), 2);
-  EXPECT_EQ(RunTimeNumber([&] { SortIndexFile(t.files); }), 2);
+  EXPECT_EQ(RunTimeNumber([&] { CreateGame(t.files, 1, "BOB", Date{1992, 9, 14}); }), 2);
 }
 
 TEST_F(StoreTest, RewritesLeaveNoOtherFileBehind) {
   Index({"7", "2", "1", "end"});
   Game(1, WaitingGame("BOB"));
   Game(2, WaitingGame("BOB"));
-  SortIndexFile(t.files);
   CountFinishedGame(t.files);
   RemoveGameFiles(t.files, 2);
   std::vector<std::string> names;
@@ -204,6 +216,8 @@ TEST_F(StoreTest, RewritesLeaveNoOtherFileBehind) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (Lines{"Vellgame.gam", "Vgame1.gam"}));
   EXPECT_EQ(IndexNow(), (Lines{"8", "1", "end"}));
+  // The missing index failed before anything was written, not after.
+  EXPECT_FALSE(t.dir.Has("Vgame1.rol"));
 }
 
 }  // namespace

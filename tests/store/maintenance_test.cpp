@@ -116,6 +116,31 @@ TEST_F(MaintenanceTest, AGameListedTwiceIsErasedOnce) {
   EXPECT_FALSE(HasGame(3));
 }
 
+TEST_F(MaintenanceTest, ErasesEveryFileOfARemovedGameAndEveryFileOfAnUnlistedNumber) {
+  Index({"0", "1", "2", "end"});
+  Game(1, WaitingGame("BOB", "9/1/1992"));
+  Game(2, WaitingGame("BOB", "1/1/1990"));
+  Game(7, WaitingGame("BOB", "9/1/1992"));  // listed by no index: left by an older door
+  const Lines side = {"junk"};
+  for (const char* name : {"Vgame1.his", "Vgame2.his", "VGAME2.ROL", "Vgame5.rol"}) t.dir.WriteLines(name, side);
+  for (const char* name : {"Vgame.gam", "Vgamex.his", "Vgame1.bak", "Vellgame.sco"}) t.dir.WriteLines(name, side);
+  t.session.Today = Date{1992, 9, 14};
+  const MaintenanceResult result = MaintainGameFiles(t.files, t.session.Today, t.session.MaxDays);
+  EXPECT_EQ(result, (MaintenanceResult{1, 2, 3}));
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "end"}));
+  for (const char* name : {"Vgame2.gam", "Vgame2.his", "VGAME2.ROL", "Vgame5.rol", "Vgame7.gam", "Vellgame.jnl"}) {
+    EXPECT_FALSE(t.dir.Has(name)) << name;
+  }
+  for (const char* name : {"Vgame1.gam", "Vgame1.his", "Vgame.gam", "Vgamex.his", "Vgame1.bak", "Vellgame.sco"}) {
+    EXPECT_TRUE(t.dir.Has(name)) << name;
+  }
+}
+
+TEST(MaintenanceSummary, CountsWhatThePassDid) {
+  EXPECT_EQ(MaintenanceSummary({3, 1, 2}), "Maintenance: 3 games kept, 1 game removed, 2 side files removed");
+  EXPECT_EQ(MaintenanceSummary({1, 0, 1}), "Maintenance: 1 game kept, 0 games removed, 1 side file removed");
+}
+
 TEST_F(MaintenanceTest, ShowsItsScreenOnTheLocalScreenOnly) {
   Index({"0", "end"});
   RunOn(Date{1992, 9, 14});

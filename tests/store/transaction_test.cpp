@@ -90,6 +90,18 @@ TEST_F(TransactionTest, ADamagedJournalIsKeptAsideReportedAndNothingOfItApplied)
   EXPECT_TRUE(dir.Has("Vgame3.his"));
 }
 
+TEST_F(TransactionTest, EraseIfThereLeavesAnythingButARegularFileAlone) {
+  std::filesystem::create_directory(dir.Path() / "Vgame3.rol");
+  Transaction change;
+  change.EraseIfThere(files, "Vgame3.rol");
+  change.EraseIfThere(files, "Vgame9.his");
+  change.EraseIfThere(files, "VGAME3.HIS");
+  ASSERT_EQ(change.Entries().size(), 1u);
+  change.Commit(files);
+  EXPECT_FALSE(dir.Has("Vgame3.his"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "Vgame3.rol"));
+}
+
 TEST_F(TransactionTest, AFailedCommitLeavesEveryFileAsItWas) {
   // A directory in the journal's place: the commit's rename fails.
   std::filesystem::create_directory(dir.Path() / "Vellgame.jnl");
