@@ -96,7 +96,9 @@ void ShowComputerTurn(Session& session, const ComputerTurnPlan& plan) {
   faces.Die2Face = DieFace(plan.record.high_die);
   DrawBoard(door, plan.game, faces);
   WriteLastTurn(door, plan.game, plan.record);
-  door.DoorWriteLine();
+  // 18 board lines and the last turn: with the answer and the win below them
+  // there is no room for an empty line before the 23-line pause.
+  if (plan.answered == ChallengeAnswer::NotAsked && !plan.won) door.DoorWriteLine();
   if (plan.answered == ChallengeAnswer::Yes) door.DoorWriteLine(name + " accepted your challenge to double.");
   if (plan.answered == ChallengeAnswer::No) door.DoorWriteLine(name + " refused your challenge to double.");
   if (plan.won) door.DoorWriteLine(name + " has won this game.");

@@ -164,6 +164,24 @@ TEST_F(ComputerGameTest, TheComputersWinIsCreditedAndCounted) {
   EXPECT_EQ(IndexNow(), (Lines{"4", "5", "end"}));
 }
 
+TEST_F(ComputerGameTest, ItsAnswerAndItsWinFitTheScreenWithoutAPause) {
+  Index({"3", "5", "end"});
+  Lines lines = ComputerGame("JOHN SMITH", {{12, "1.15"}, {1, "2.1"}}, 0, 14);
+  lines[6] = "True";  // the computer challenged: the caller accepts (cube 2) and challenges back
+  Game(5, lines);
+  t.dice.Add(1, 2);
+  t.dice.Add(3, 4);
+  t.caller.Type("5\ryyy12-13 12-14\rkk");
+  SelectGame(t.session);
+  EXPECT_TRUE(t.caller.AllTyped());
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(Contains(bytes, "THE COMPUTER accepted your challenge to double.\r\nTHE COMPUTER has won this game.\r\n"))
+      << bytes;
+  EXPECT_FALSE(Contains(bytes, "<More>")) << bytes;
+  // A gammon at the cube it doubled again: 4 x 2.
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "8"}));
+}
+
 TEST_F(ComputerGameTest, TheCallersWinAgainstTheComputerIsAnyWin) {
   Index({"3", "5", "end"});
   Game(5, ComputerGame("JOHN SMITH", {{24, "1.1"}, {1, "2.15"}}, 14, 0));
