@@ -115,11 +115,11 @@ class ComputerGames(unittest.TestCase):
             # The next door process: the caller at the menu, and out again.
             code, out, err = self.run_door(data, "k8")
             self.assertEqual((code, err), (0, b""), context)
-            # The computer's line is there once when the caller's turn went
-            # through (the game then differs), never when it did not.
+            # Both turns, the computer's once, or neither (the caller's
+            # transaction did not commit).
             sides = [line.split()[1] for line in self.history(data)]
-            self.assertEqual(sides.count("O"), 0 if self.game(data) == original else 1, context)
-            self.assertLessEqual(sides.count("X"), 1, context)
+            self.assertIn(sides, ([], ["X", "O"]), context)
+            self.assertEqual(sides == [], self.game(data) == original, context)
             self.assertEqual(self.game(data)[2], ANN, context)
             # And the one after it plays nothing more.
             before = snapshot(data)
