@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kLineLimit = 255;
-
 [[noreturn]] void InvalidParameter() { throw KitStartError("ERROR: Invalid parameter", kExitOk, true); }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -118,7 +116,7 @@ void TakeLine(KitSettings& settings, std::string_view line) {
 KitSettings ReadKitControl(const std::vector<std::string>& lines) {
   KitSettings settings;
   for (const std::string& whole : lines) {
-    const std::string_view line = std::string_view(whole).substr(0, kLineLimit);
+    const std::string_view line = std::string_view(whole).substr(0, kControlLineLimit);
     if (IsSkipped(line)) continue;
     TakeLine(settings, line);
   }

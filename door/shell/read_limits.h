@@ -15,8 +15,10 @@ struct GameLimits {
   std::int16_t MaxGames = 0;
 };
 
-// "MAXDAYS" and "MAXGAMES" lines, keys compared exactly (upper case) after a
-// split at the first blank; the last line wins; a missing key leaves 0.
+// "MAXDAYS" and "MAXGAMES" lines as the control file's reader takes them
+// (ApplyControlLines): keys compared exactly (upper case) after a split at
+// the first blank, lines cut to kControlLineLimit; the last line wins; a
+// missing key leaves 0.
 GameLimits ParseLimits(const std::vector<std::string>& lines);
 
 // Reads "vellgame.ctl"; a missing file is a run-time error.
