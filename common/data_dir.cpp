@@ -20,7 +20,7 @@ namespace {
 
 std::string Display(const std::filesystem::path& path) { return path.filename().string(); }
 
-constexpr std::size_t kReadChunk = 8192;
+constexpr std::size_t kReadChunk = 65536;
 
 constexpr std::string_view kTemporaryPrefix = ".vell-";
 constexpr std::string_view kTemporarySuffix = ".tmp";

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,16 +43,22 @@ bool LineCollector::Take(std::string_view bytes) {
       done_ = true;
       break;
     }
-    const auto stop = bytes.find_first_of(std::string_view("\n\x1a", 2));
+    // The line's end and a Ctrl-Z before it, found with memchr: a file of
+    // one endless line is skipped at the speed of memory.
+    const void* line_end = std::memchr(bytes.data(), '\n', bytes.size());
+    std::size_t stop =
+        line_end ? static_cast<std::size_t>(static_cast<const char*>(line_end) - bytes.data()) : bytes.size();
+    const void* ctrl_z = std::memchr(bytes.data(), kCtrlZ, stop);
+    if (ctrl_z) stop = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - bytes.data());
     const std::string_view part = bytes.substr(0, stop);
     if (!part.empty()) in_line_ = true;
     const std::size_t room = limits_.line_length + 1 - std::min(line_.size(), limits_.line_length + 1);
     line_.append(part.substr(0, room));
-    if (stop == std::string_view::npos) break;
-    if (bytes[stop] == kCtrlZ) {
+    if (ctrl_z) {
       done_ = true;
       break;
     }
+    if (!line_end) break;
     EndLine();
     bytes.remove_prefix(stop + 1);
   }
