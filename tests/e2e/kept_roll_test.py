@@ -54,6 +54,9 @@ class KeptRoll(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.data, True)
         self.ann = Caller(self.data, "Ann Lee")
         self.bob = Caller(self.data, "Bob Ray")
+        self.start_and_join()
+
+    def start_and_join(self):
         call = self.ann.call()
         call.send("2")
         call.expect("Do You Still Want To Continue (y/N) ")
@@ -157,6 +160,36 @@ class KeptRoll(unittest.TestCase):
         self.assertLessEqual(shown.count(b"\r\n"), 21, "the question within the 23 lines")
         self.assertNotIn(b"<More>", selection)
         call.expect("has challenged the double.  Do you accept? (y/N)")
+        self.end_call(call, "stdin end")
+
+    def test_side_files_left_under_a_number_never_reach_a_new_game_of_that_number(self):
+        # Bob breaks off his first turn: game 1 has a kept roll for the game
+        # file as it is after the join.
+        call, _ = self.into_the_turn(self.bob)
+        call.expect("Would you like to challenge ANN LEE to double? (y/N)")
+        call.send("n")
+        call.expect(MOVE_PROMPT)
+        self.end_call(call, "stdin end")
+        joined = read(self.path("Vgame1.gam"))
+        kept_roll = read(self.path("Vgame1.rol"))
+        # The game goes the way an older door or a restored backup leaves it:
+        # its game file and its number gone, its history and kept roll left.
+        os.remove(self.path("Vgame1.gam"))
+        with open(self.path("Vellgame.gam"), "wb") as f:
+            f.write(b"0\r\nend\r\n")
+        with open(self.path("Vgame1.his"), "wb") as f:
+            f.write(b"1/1/2000 O 6-5 24-18 18-13\r\n")
+        with open(self.path("Vgame1.rol"), "wb") as f:
+            f.write(kept_roll)
+        # The same two players start and join game 1 again the same day: the
+        # new game file is byte for byte the old one.
+        self.start_and_join()
+        self.assertEqual(read(self.path("Vgame1.gam")), joined)
+        self.assertFalse(os.path.exists(self.path("Vgame1.his")))
+        self.assertFalse(os.path.exists(self.path("Vgame1.rol")))
+        call, selection = self.into_the_turn(self.bob)
+        self.assertNotIn(b"Last turn:", selection)
+        call.expect("Would you like to challenge ANN LEE to double? (y/N)")
         self.end_call(call, "stdin end")
 
 
