@@ -18,6 +18,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import make_data_dir  # noqa: E402
+from expect_stream import ExpectStream, encoded  # noqa: E402
 
 VELLGAME = os.environ.get("VELLGAME", "")
 PICK_LINE = os.environ.get("VELL_PICK_LINE", "")
@@ -28,10 +29,6 @@ IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
 BINARY, ECHO, SGA = 0, 1, 3
 ESC = b"\x1b"
 PIP = b"\xfe"
-
-
-def encoded(text):
-    return text.encode("cp437") if isinstance(text, str) else text
 
 
 def group_alive(pgid):
@@ -151,78 +148,11 @@ class Site:
         shutil.rmtree(self.data, ignore_errors=True)
 
 
-class Line:
+class Line(ExpectStream):
     """The caller's end of a connection: collects what arrives and waits for
     expected bytes. Subclasses read one chunk in receive()."""
 
     enter = b"\r"
-
-    def __init__(self):
-        self.output = b""
-        self.seen = 0
-        self.closed = False
-
-    def receive(self, timeout):
-        raise NotImplementedError
-
-    def pump(self, timeout):
-        if self.closed:
-            return False
-        chunk = self.receive(timeout)
-        if chunk is None:
-            return True
-        if not chunk:
-            self.closed = True
-            return False
-        self.output += chunk
-        return True
-
-    def expect(self, wanted, timeout=10.0):
-        """Waits until wanted arrives after the last expectation; returns the
-        bytes from there up to and including it."""
-        wanted = encoded(wanted)
-        deadline = time.monotonic() + timeout
-        while True:
-            at = self.output.find(wanted, self.seen)
-            if at >= 0:
-                chunk = self.output[self.seen:at + len(wanted)]
-                self.seen = at + len(wanted)
-                return chunk
-            left = deadline - time.monotonic()
-            if left <= 0 or (not self.pump(min(left, 0.5)) and self.output.find(wanted, self.seen) < 0):
-                raise AssertionError("did not see %r; last output: %r" % (wanted, self.output[-600:]))
-
-    def expect_first(self, *choices, timeout=10.0):
-        """Waits until one of the choices arrives after the last expectation;
-        returns the index of the one that came first and the bytes up to and
-        including it."""
-        wanted = [encoded(choice) for choice in choices]
-        deadline = time.monotonic() + timeout
-        while True:
-            found = [(at, index) for index, text in enumerate(wanted)
-                     for at in [self.output.find(text, self.seen)] if at >= 0]
-            if found:
-                at, index = min(found)
-                chunk = self.output[self.seen:at + len(wanted[index])]
-                self.seen = at + len(wanted[index])
-                return index, chunk
-            left = deadline - time.monotonic()
-            if left <= 0 or not self.pump(min(left, 0.5)):
-                raise AssertionError("did not see any of %r; last output: %r" % (wanted, self.output[-600:]))
-
-    def quiet_for(self, seconds):
-        """What arrives within seconds after the last expectation (nothing,
-        when the door waits for a key)."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline and self.pump(max(0.0, deadline - time.monotonic())):
-            pass
-        return self.output[self.seen:]
-
-    def wait_closed(self, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not self.closed and time.monotonic() < deadline:
-            self.pump(min(0.5, max(0.0, deadline - time.monotonic())))
-        return self.closed
 
     def send(self, keys):
         raise NotImplementedError

@@ -2,11 +2,14 @@
 caller on standard input/output pipes. Shared by the end-to-end tests."""
 
 import os
-import selectors
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from expect_stream import DescriptorStream, ExpectStream  # noqa: E402
 
 VELLGAME = os.environ.get("VELLGAME", "")
 VELL_DATA = os.environ.get("VELL_DATA", "")
@@ -66,49 +69,19 @@ def snapshot(directory):
     return files
 
 
-class DoorCall:
+class DoorCall(ExpectStream):
     """One run of the door with the caller on pipes."""
 
     def __init__(self, data_dir, drop_file, extra_args=(), node_dir=None, command=None):
         # command: the whole command line instead of the door's (a launcher).
+        super().__init__()
         args = command or [VELLGAME, "/D" + drop_file] + list(extra_args)
         self.process = subprocess.Popen(args, cwd=data_dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(self.process.stdout, selectors.EVENT_READ)
-        os.set_blocking(self.process.stdout.fileno(), False)
-        self.output = b""      # everything received
-        self.seen = 0          # how far expect() has consumed
-        self.reads = 0
+        self.caller_side = DescriptorStream(self.process.stdout.fileno())
 
-    def _pump(self, timeout):
-        for _key, _ in self.selector.select(timeout):
-            try:
-                chunk = self.process.stdout.read()
-            except BlockingIOError:
-                return True
-            if not chunk:
-                return False
-            self.reads += 1
-            self.output += chunk
-        return True
-
-    def expect(self, text, timeout=10.0):
-        """Waits until text (str in cp437 or bytes) arrives after the last
-        expectation; returns the bytes up to and including it."""
-        wanted = text.encode("cp437") if isinstance(text, str) else text
-        deadline = time.monotonic() + timeout
-        while True:
-            at = self.output.find(wanted, self.seen)
-            if at >= 0:
-                chunk = self.output[self.seen:at + len(wanted)]
-                self.seen = at + len(wanted)
-                return chunk
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError("did not see %r; last output: %r" % (wanted, self.output[-600:]))
-            if not self._pump(min(left, 0.5)) and self.output.find(wanted, self.seen) < 0:
-                raise AssertionError("output ended before %r; last output: %r" % (wanted, self.output[-600:]))
+    def receive(self, timeout):
+        return self.caller_side.receive(timeout)
 
     def send(self, keys):
         data = keys.encode("cp437") if isinstance(keys, str) else keys
@@ -121,7 +94,7 @@ class DoorCall:
     def finish(self, timeout=5.0):
         """Waits for the end; returns the exit code."""
         deadline = time.monotonic() + timeout
-        while self._pump(max(0.0, min(0.2, deadline - time.monotonic()))):
+        while self.pump(max(0.0, min(0.2, deadline - time.monotonic()))):
             if time.monotonic() >= deadline:
                 break
         return self.process.wait(max(0.1, deadline - time.monotonic()))

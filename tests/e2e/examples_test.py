@@ -8,16 +8,15 @@ Env: VELLGAME, VELL_DATA."""
 import os
 import pathlib
 import re
-import select
 import shutil
 import socket
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_call import DoorCall, make_data_dir  # noqa: E402
+from expect_stream import DescriptorStream  # noqa: E402
 
 VELLGAME = os.environ["VELLGAME"]
 EXAMPLES = pathlib.Path(__file__).resolve().parents[2] / "examples"
@@ -79,25 +78,10 @@ class SampleDropFiles(unittest.TestCase):
                                 stderr=subprocess.PIPE, pass_fds=[door_end.fileno()])
         door_end.close()
         self.addCleanup(lambda: door.poll() is None and door.kill())
-        received = b""
-
-        def expect(text, timeout=10.0):
-            nonlocal received
-            deadline = time.monotonic() + timeout
-            while text not in received:
-                left = deadline - time.monotonic()
-                self.assertGreater(left, 0, f"did not see {text!r}: {received[-300:]!r}")
-                if select.select([caller], [], [], left)[0]:
-                    chunk = caller.recv(65536)
-                    self.assertTrue(chunk, f"the door closed the socket before {text!r}")
-                    received += chunk
-            at = received.index(text) + len(text)
-            seen, received = received[:at], received[at:]
-            return seen
-
-        self.assertTrue(expect(b"Hit Any Key...").startswith(IAC), "the door offers its telnet options first")
+        line = DescriptorStream(caller.fileno())
+        self.assertTrue(line.expect(b"Hit Any Key...").startswith(IAC), "the door offers its telnet options first")
         caller.sendall(b"k")
-        self.assertEqual(SCORE.search(expect(b"Command: ")).group(1), score.encode(), name)
+        self.assertEqual(SCORE.search(line.expect(b"Command: ")).group(1), score.encode(), name)
         caller.sendall(b"8")
         self.assertEqual(door.wait(10), 0, door.stderr.read())
         door.stderr.close()

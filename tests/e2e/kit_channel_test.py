@@ -6,7 +6,6 @@ inherited socket with and without telnet, and "/U"."""
 import fcntl
 import os
 import pty
-import select
 import signal
 import socket
 import struct
@@ -18,6 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_call import VELLGAME, DoorCall, make_data_dir, write_door_sys  # noqa: E402
+from expect_stream import DescriptorStream  # noqa: E402
 
 IAC, DONT, DO, WONT, WILL = 255, 254, 253, 252, 251
 ECHO, SGA, TTYPE, NAWS = 1, 3, 24, 31
@@ -37,41 +37,6 @@ def is_cooked(mode):
     iflag, oflag, lflag = mode[0], mode[1], mode[3]
     return bool(lflag & termios.ECHO and lflag & termios.ICANON and lflag & termios.ISIG
                 and iflag & termios.ICRNL and oflag & termios.OPOST)
-
-
-class Reader:
-    """Collects what a descriptor delivers and waits for expected bytes."""
-
-    def __init__(self, fd):
-        self.fd = fd
-        self.output = b""
-        self.seen = 0
-
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.fd], [], [], timeout)
-        if not ready:
-            return True
-        try:
-            chunk = os.read(self.fd, 65536)
-        except OSError:
-            return False
-        if not chunk:
-            return False
-        self.output += chunk
-        return True
-
-    def expect(self, wanted, timeout=10.0):
-        wanted = wanted.encode("cp437") if isinstance(wanted, str) else wanted
-        deadline = time.monotonic() + timeout
-        while True:
-            at = self.output.find(wanted, self.seen)
-            if at >= 0:
-                chunk = self.output[self.seen:at + len(wanted)]
-                self.seen = at + len(wanted)
-                return chunk
-            left = deadline - time.monotonic()
-            if left <= 0 or not self.pump(min(left, 0.5)) and self.output.find(wanted, self.seen) < 0:
-                raise AssertionError("did not see %r; last output: %r" % (wanted, self.output[-400:]))
 
 
 def wait_for_end(process, started, timeout=5.0):
@@ -97,7 +62,7 @@ class TerminalDoor:
         self.process = subprocess.Popen([VELLGAME] + list(args), cwd=data, stdin=slave, stdout=slave,
                                         stderr=subprocess.PIPE, preexec_fn=become_session_leader,
                                         env=env if env is not None else os.environ)
-        self.reader = Reader(self.master)
+        self.reader = DescriptorStream(self.master)
 
     def expect(self, wanted, timeout=10.0):
         return self.reader.expect(wanted, timeout)
@@ -242,7 +207,7 @@ class SocketCall(unittest.TestCase):
         caller, door_end = socket.socketpair()
         self.addCleanup(caller.close)
         process = self.door(door_end, ["/I"])
-        reader = Reader(caller.fileno())
+        reader = DescriptorStream(caller.fileno())
         offer = reader.expect(telnet(WILL, SGA))
         self.assertEqual(offer, telnet(WILL, ECHO) + telnet(WILL, SGA))
         reader.expect("Hit Any Key...")
@@ -260,7 +225,7 @@ class SocketCall(unittest.TestCase):
     def test_a_caller_who_hangs_up_ends_the_call_within_a_second(self):
         caller, door_end = socket.socketpair()
         process = self.door(door_end, [])
-        reader = Reader(caller.fileno())
+        reader = DescriptorStream(caller.fileno())
         reader.expect("Hit Any Key...")
         started = time.monotonic()
         caller.close()

@@ -7,9 +7,7 @@ machine), and leaves every other file as it was."""
 
 import concurrent.futures
 import os
-import selectors
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -39,16 +37,8 @@ class LimitedCall(DoorCall):
     """DoorCall with a small address space, ended with its peak memory."""
 
     def __init__(self, data_dir, drop_file, peak_file):
+        super().__init__(data_dir, drop_file, command=limited([VELLGAME, "/D" + drop_file], peak_file))
         self.peak_file = peak_file
-        args = limited([VELLGAME, "/D" + drop_file], peak_file)
-        self.process = subprocess.Popen(args, cwd=data_dir, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE)
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(self.process.stdout, selectors.EVENT_READ)
-        os.set_blocking(self.process.stdout.fileno(), False)
-        self.output = b""
-        self.seen = 0
-        self.reads = 0
 
     def ended(self):
         # Not reaped here: end() takes the exit status.
@@ -62,7 +52,7 @@ class LimitedCall(DoorCall):
         answered = 0
         while time.monotonic() < deadline:
             before = len(self.output)
-            alive = self._pump(0.05)
+            alive = self.pump(0.05)
             if len(self.output) != before:
                 quiet_since = time.monotonic()
             if not alive or self.ended():
@@ -84,7 +74,7 @@ class LimitedCall(DoorCall):
         self.process.stdin.close()
         _, status = os.waitpid(self.process.pid, 0)
         self.process.returncode = os.waitstatus_to_exitcode(status)
-        while self._pump(0):
+        while self.pump(0):
             pass
         self.process.stdout.close()
         with open(self.peak_file) as f:

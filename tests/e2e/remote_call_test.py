@@ -5,7 +5,6 @@ screen shows, and the cost of the start-up."""
 
 import os
 import pty
-import select
 import shutil
 import signal
 import socket
@@ -18,6 +17,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from door_call import (CLEAR, CONTROL_LINES, DoorCall, crlf, make_data_dir, snapshot,  # noqa: E402
                        write_door_sys)
+from expect_stream import DescriptorStream  # noqa: E402
 
 ESC = "\x1b"
 
@@ -224,23 +224,17 @@ class EndsOnTheLocalScreen(unittest.TestCase):
                                    env=dict(os.environ, LANG="C", LC_ALL="C"))
         door_end.close()
         os.close(terminal)
-        seen = b""
-        deadline = time.monotonic() + 10
-        while b"Hit Any Key..." not in seen and process.poll() is None and time.monotonic() < deadline:
-            ready, _, _ = select.select([caller], [], [], 0.2)
-            if ready:
-                seen += caller.recv(65536)
+        line = DescriptorStream(caller.fileno())
+        try:
+            line.expect("Hit Any Key...")
+        except AssertionError:
+            # Only the door's end may come before its first key wait.
+            self.assertTrue(line.closed, line.output[-300:])
         caller.close()
         code = process.wait(5)
-        shown = b""
-        while select.select([screen], [], [], 0.5)[0]:
-            try:
-                chunk = os.read(screen, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            shown += chunk
+        local_screen = DescriptorStream(screen)
+        local_screen.wait_closed(5)
+        shown = local_screen.output
         os.close(screen)
         errors = process.stderr.read()
         process.stderr.close()

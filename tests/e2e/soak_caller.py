@@ -24,24 +24,7 @@ class Caller(DoorCall):
 
     def expect_any(self, texts, timeout=30.0):
         """Returns (index of the text seen first, bytes up to and including it)."""
-        import time
-        wanted = [t.encode("cp437") if isinstance(t, str) else t for t in texts]
-        deadline = time.monotonic() + timeout
-        while True:
-            found = [(self.output.find(w, self.seen), i) for i, w in enumerate(wanted)]
-            found = [(at, i) for at, i in found if at >= 0]
-            if found:
-                at, i = min(found)
-                chunk = self.output[self.seen:at + len(wanted[i])]
-                self.seen = at + len(wanted[i])
-                return i, chunk
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError("saw none of %r; last output: %r" % (wanted, self.output[-600:]))
-            if not self._pump(min(left, 0.5)):
-                if not any(self.output.find(w, self.seen) >= 0 for w in wanted):
-                    raise AssertionError("output ended before any of %r; last output: %r"
-                                         % (wanted, self.output[-600:]))
+        return self.expect_first(*texts, timeout=timeout)
 
     def close(self):
         for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
@@ -49,7 +32,6 @@ class Caller(DoorCall):
                 stream.close()
             except (OSError, ValueError):
                 pass
-        self.selector.close()
 
 
 def plain(chunk):
