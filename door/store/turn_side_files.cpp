@@ -7,13 +7,18 @@
 
 namespace {
 
-// A side file's content; one that cannot be read (a folder of that name, no
-// permission) is as good as none.
-std::optional<std::string> ReadSideFile(const DataDir& files, const std::string& name) {
+// A side file: its content, none, or something in its place that cannot be
+// read (a folder of that name, no permission).
+struct SideFile {
+  std::optional<std::string> content;
+  bool unreadable = false;
+};
+
+SideFile ReadSideFile(const DataDir& files, const std::string& name) {
   try {
-    return files.ReadIfExists(name);
+    return {files.ReadIfExists(name), false};
   } catch (const RunTimeError&) {
-    return std::nullopt;
+    return {std::nullopt, true};
   }
 }
 
@@ -29,7 +34,7 @@ std::optional<std::string> GameFileAsLoaded(const DataDir& files, int game_numbe
 
 std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded) {
   const DataDirLock lock = LockForReading(files);
-  const std::optional<std::string> side_file = ReadSideFile(files, RollFileName(game_number));
+  const std::optional<std::string> side_file = ReadSideFile(files, RollFileName(game_number)).content;
   if (!side_file) return std::nullopt;
   const std::optional<std::string> game_file = GameFileAsLoaded(files, game_number, as_loaded);
   if (!game_file) return std::nullopt;
@@ -48,11 +53,15 @@ void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded
 }
 
 std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number) {
-  const std::optional<std::string> history = ReadSideFile(files, HistoryFileName(game_number));
+  const std::optional<std::string> history = ReadSideFile(files, HistoryFileName(game_number)).content;
   if (!history) return std::nullopt;
   return LastTurn(*history);
 }
 
-std::string HistoryWithTurn(const DataDir& files, int game_number, const TurnRecord& turn) {
-  return AppendTurn(ReadSideFile(files, HistoryFileName(game_number)).value_or(""), turn);
+void AddTurnToHistory(Transaction& change, const DataDir& files, int game_number, const TurnRecord& turn) {
+  const std::string name = HistoryFileName(game_number);
+  const SideFile history = ReadSideFile(files, name);
+  // Replacing what cannot be read would fail after the commit, or lose it.
+  if (history.unreadable) return;
+  change.Write(name, AppendTurn(history.content.value_or(""), turn));
 }

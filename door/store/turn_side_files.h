@@ -10,6 +10,7 @@
 #include "door/play/kept_roll.h"
 #include "door/play/turn_history.h"
 #include "door/store/game_record.h"
+#include "door/store/transaction.h"
 
 // The roll kept for the turn of the game as loaded: only when the game file
 // still holds exactly the contents that the roll was kept for.
@@ -23,5 +24,8 @@ void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded
 // The last completed turn of the game, when its history tells one.
 std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number);
 
-// The history with the turn added; the caller holds the lock.
-std::string HistoryWithTurn(const DataDir& files, int game_number, const TurnRecord& turn);
+// Adds to the change the game's history with the turn as its last line; the
+// caller holds the lock for a change. Something in the history's place that
+// cannot be read (a folder, no permission) is left as it is, without the
+// line, so that it never stops the turn nor the changes after it.
+void AddTurnToHistory(Transaction& change, const DataDir& files, int game_number, const TurnRecord& turn);

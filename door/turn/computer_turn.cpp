@@ -37,7 +37,7 @@ Transaction TurnChange(const Session& session, int game_number, const ComputerTu
   const DataDir& files = session.files;
   Transaction change;
   change.WriteLines(GameFileName(game_number), GameLines(plan.game, session.Today));
-  change.Write(HistoryFileName(game_number), HistoryWithTurn(files, game_number, plan.record));
+  AddTurnToHistory(change, files, game_number, plan.record);
   if (plan.won) {
     const std::string& name = session.computer.name;
     const std::int32_t points = WinPoints(plan.game, name, plan.game.CubeValue * BasePoints);

@@ -101,7 +101,7 @@ bool EndTurn(Session& session, GameRecord& game, int game_number, const GameReco
         game.TurnPlayer = game.TurnPlayer == game.PlayerX ? game.PlayerO : game.PlayerX;
       }
       SaveGame(change, game_number, game, session.Today);
-      change.Write(HistoryFileName(game_number), HistoryWithTurn(session.files, game_number, turn));
+      AddTurnToHistory(change, session.files, game_number, turn);
       change.EraseIfThere(session.files, RollFileName(game_number));
       change.Commit(session.files);
       game.LastPlayed = FormatDate(session.Today);

@@ -156,12 +156,18 @@ TEST_F(BrokenOffTurn, AKeptRollOfOtherContentsOrThatDoesNotReadIsIgnoredAndRepla
     EXPECT_EQ(ReadKeptRoll(t.dir.ReadBytes(kRollFile), game_file),
               (KeptRoll{1, 3, {ChallengeAnswer::NotAsked, ChallengeAnswer::No}}));
   }
-  // A folder in the way of the side file does not stop the turn either.
-  Store(StartPosition());
-  std::filesystem::create_directory(t.dir.Path() / kRollFile);
-  Visit("n8-5 6-5\r ", ScriptedDice{{3, 1}}, false);
-  EXPECT_EQ(LoadGame(t.files, kGame).TurnPlayer, "JOHN SMITH");
-  std::filesystem::remove(t.dir.Path() / kRollFile);
+  // A folder in the way of the kept roll or of the history stops neither
+  // the turn nor the changes after it; the history then goes without the line.
+  for (const char* in_the_way : {kRollFile, kHistoryFile}) {
+    SCOPED_TRACE(in_the_way);
+    Store(StartPosition());
+    std::filesystem::create_directory(t.dir.Path() / in_the_way);
+    Visit("n8-5 6-5\r ", ScriptedDice{{3, 1}}, false);
+    EXPECT_EQ(LoadGame(t.files, kGame).TurnPlayer, "JOHN SMITH");
+    EXPECT_FALSE(t.dir.Has("Vellgame.jnl"));
+    EXPECT_TRUE(std::filesystem::is_directory(t.dir.Path() / in_the_way));
+    std::filesystem::remove(t.dir.Path() / in_the_way);
+  }
 }
 
 TEST_F(BrokenOffTurn, TheHistoryTellsTheBarAndBearingOff) {
