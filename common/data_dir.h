@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,34 @@
 #include "common/text_file.h"
 
 class DataDirLock;
+
+// The lock file of the data directory. Every node, on this machine or on
+// another one that shares the directory over NFSv4 or SMB3, locks it with an
+// open-file-description lock (fcntl F_OFD_SETLKW), which those clients pass
+// to the server.
+inline constexpr const char* kLockFileName = "Vellgame.lck";
+
+// Exclusive for a change (read, modify, write); shared for reading several
+// files as one picture.
+enum class LockMode { Shared, Exclusive };
+
+// How a wait for the lock is kept in bounds: a lock held longer than
+// report_after is reported on report (standard error when null) with the
+// holder's process id, again every report_every, and one held longer than
+// give_up_after is run-time error 5.
+struct LockWaitLimits {
+  std::chrono::milliseconds report_after{std::chrono::minutes(1)};
+  std::chrono::milliseconds report_every{std::chrono::minutes(1)};
+  std::chrono::milliseconds give_up_after{std::chrono::minutes(10)};
+  std::ostream* report = nullptr;
+};
+
+// Thrown when SIGHUP or SIGTERM (common/hangup.h) arrives while the lock is
+// awaited: the call ends as at any other wait.
+class LockWaitHungUp : public std::runtime_error {
+ public:
+  LockWaitHungUp() : std::runtime_error("hang-up while waiting for the lock") {}
+};
 
 // The most bytes Read and ReadIfExists take of a file, and the lines that
 // ReadLines keeps when its reader names no limits of its own.
@@ -90,8 +120,10 @@ class DataDir {
   // left behind, when they are older than age. Returns how many it erased.
   int RemoveStaleTemporaries(std::chrono::seconds age) const;
 
-  // Holds an exclusive advisory lock on the directory until destroyed.
-  DataDirLock Lock() const;
+  // Holds the lock on "Vellgame.lck" until destroyed. The file is created
+  // when missing (its mode from the umask) and never followed through a
+  // link; anything but a regular file in its place is run-time error 5.
+  DataDirLock Lock(LockMode mode = LockMode::Exclusive, const LockWaitLimits& limits = {}) const;
 
  private:
   std::filesystem::path root_;

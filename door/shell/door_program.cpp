@@ -171,6 +171,10 @@ int RunDoorProgram(int argc, char** argv) {
       door.LocalWriteLine();
       door.LocalWriteLine("Carrier Dropped, returning to BBS.");
     }
+  } catch (const LockWaitHungUp&) {
+    // The hang-up came while the lock was awaited: as at any other wait.
+    door.LocalWriteLine();
+    door.LocalWriteLine("Carrier Dropped, returning to BBS.");
   } catch (const RunTimeError& error) {
     door.LocalWriteLine();
     door.LocalWrite(SysopReport(error, files));

@@ -7,11 +7,14 @@
 
 #include "common/data_dir.h"
 
-// The lock for a change (a read-modify-write of one or more files), after
-// a leftover journal has been finished (ReplayJournal, reported on report).
+// The exclusive lock for a change (a read-modify-write of one or more
+// files), after a leftover journal has been finished (ReplayJournal; a
+// damaged journal and a long wait are reported on report).
 DataDirLock LockForChange(const DataDir& files, std::ostream& report);
 DataDirLock LockForChange(const DataDir& files);
 
-// The lock for reading several files as one picture: never half of a change.
+// The shared lock for reading several files as one picture, so never half
+// of a change; when a stopped run left a journal, the exclusive lock after
+// the journal has been finished.
 DataDirLock LockForReading(const DataDir& files, std::ostream& report);
 DataDirLock LockForReading(const DataDir& files);

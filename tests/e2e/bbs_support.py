@@ -107,12 +107,12 @@ class Site:
             time.sleep(0.01)
 
     def snapshot(self):
-        """Every file of the data directory: name, bytes and modification
-        time."""
+        """Every file of the data directory but the lock file: name, bytes
+        and modification time."""
         files = {}
         for name in sorted(os.listdir(self.data)):
             path = os.path.join(self.data, name)
-            if os.path.isfile(path):
+            if os.path.isfile(path) and name.lower() != "vellgame.lck":
                 with open(path, "rb") as f:
                     files[name] = (f.read(), os.stat(path).st_mtime_ns)
         return files

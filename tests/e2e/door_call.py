@@ -58,12 +58,17 @@ def write_door_sys(directory, full_name, minutes=60, node=1, port="COM1:", graph
     return path
 
 
+# The lock file, empty, that the first lock of the data directory creates.
+LOCK_FILE = "vellgame.lck"
+
+
 def snapshot(directory):
-    """The bytes of every file of the directory, by name."""
+    """The bytes of every file of the directory, by name; the lock file is
+    left out."""
     files = {}
     for name in sorted(os.listdir(directory)):
         full = os.path.join(directory, name)
-        if os.path.isfile(full):
+        if os.path.isfile(full) and name.lower() != LOCK_FILE:
             with open(full, "rb") as f:
                 files[name] = f.read()
     return files

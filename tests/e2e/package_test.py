@@ -173,7 +173,7 @@ class UnpackedPrograms(unittest.TestCase):
             keys("q")
             wait_for("setup-ended-0")
             self.assertEqual(sorted(p.name for p in data.iterdir()),
-                             ["VNstruct.txt", "VRules.txt", "Vellgame.ctl", "Vellgame.gam", "Vellgame.sco"])
+                             ["VNstruct.txt", "VRules.txt", "Vellgame.ctl", "Vellgame.gam", "Vellgame.lck", "Vellgame.sco"])
             wait_for("Your name")
             keys("MARY SMITH", "Enter")
             wait_for("Hit Any Key...")

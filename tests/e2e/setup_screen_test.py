@@ -265,7 +265,7 @@ class SetupScreenTest(unittest.TestCase):
         terminal.wait_for("allow caller into: 3", 19)
         terminal.type("Q")
         self.assert_ended(terminal, 0, 24)
-        self.assertEqual(self.files(), ["Vellgame.gam", "Vellgame.sco", "node2.ctl"])
+        self.assertEqual(self.files(), ["Vellgame.gam", "Vellgame.lck", "Vellgame.sco", "node2.ctl"])
         self.assertEqual(self.read_lines("node2.ctl")[15], "MAXGAMES 3")
 
     def test_a_file_that_cannot_be_written_ends_with_a_run_time_error(self):

@@ -68,7 +68,7 @@ TEST(SetupProgram, SavingInANewDirectoryCreatesTheTwoDataFiles) {
   EXPECT_EQ(setup.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\n");
   EXPECT_EQ(setup.dir.ReadBytes("Vellgame.gam"), "0\r\nend\r\n");
   EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl")[0], "SYSOPFIRST Mary Ann");
-  EXPECT_EQ(setup.Names(), (std::vector<std::string>{"Vellgame.ctl", "Vellgame.gam", "Vellgame.sco"}));
+  EXPECT_EQ(setup.Names(), (std::vector<std::string>{"Vellgame.ctl", "Vellgame.gam", "Vellgame.lck", "Vellgame.sco"}));
 }
 
 TEST(SetupProgram, SavingNeverTouchesExistingDataFiles) {
@@ -82,7 +82,8 @@ TEST(SetupProgram, SavingNeverTouchesExistingDataFiles) {
   EXPECT_EQ(setup.dir.ReadBytes("vellgame.sco"), scores);
   EXPECT_EQ(setup.dir.ReadBytes("VELLGAME.GAM"), index);
   EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl")[14], "MAXDAYS 12");
-  EXPECT_EQ(setup.Names().size(), 3u);
+  // The control file, the two data files and the lock file.
+  EXPECT_EQ(setup.Names().size(), 4u);
 }
 
 TEST(SetupProgram, LeavingWithoutSavingWritesNothing) {
@@ -149,7 +150,7 @@ TEST(SetupProgram, AControlFileInAnotherDirectoryIsWrittenThere) {
   std::filesystem::create_directory(setup.dir.Path() / "nodes");
   EXPECT_EQ(setup.Run("YQ", "nodes/node2.ctl"), 0);
   EXPECT_EQ(setup.dir.ReadLines("nodes/node2.ctl"), kDefaultControlLines);
-  EXPECT_EQ(setup.Names(), (std::vector<std::string>{"Vellgame.gam", "Vellgame.sco", "nodes"}));
+  EXPECT_EQ(setup.Names(), (std::vector<std::string>{"Vellgame.gam", "Vellgame.lck", "Vellgame.sco", "nodes"}));
 }
 
 TEST(SetupProgram, ASaveThatCannotBeWrittenIsARunTimeError) {

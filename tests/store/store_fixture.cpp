@@ -1,13 +1,17 @@
 #include "tests/store/store_fixture.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 bool LockIsFree(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A description of its own: an open-file-description lock held by any
+  // other one, in this process too, is in the way.
+  const int fd = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool free = ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
   ::close(fd);
   return free;
 }

@@ -1,6 +1,9 @@
 #include "door/store/transaction.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -119,6 +122,48 @@ TEST_F(TransactionTest, WhoeverTakesTheLockFinishesALeftoverJournalFirst) {
     const DataDirLock held = lock(files, report);
     ExpectChangeApplied();
   }
+}
+
+// A writer in another process that commits, again and again, the same
+// counter to two files; the reader reads both under the reading lock.
+TEST(TransactionReader, NeverSeesHalfOfAChangeEvenWhenTheWriterIsKilled) {
+  TempDir dir;
+  const DataDir files(dir.Path());
+  const auto commit = [&files](int counter) {
+    Transaction change;
+    change.Write("A.txt", std::to_string(counter));
+    change.Write("B.txt", std::to_string(counter));
+    const DataDirLock lock = LockForChange(files);
+    change.Commit(files);
+  };
+  commit(0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    for (int counter = 1;; ++counter) {
+      commit(counter);
+      ::usleep(2000);
+    }
+  }
+  std::ostringstream report;
+  int changes_seen = 0;
+  std::string last;
+  for (int read = 0; read < 100 || changes_seen < 3; ++read) {
+    const DataDirLock lock = LockForReading(files, report);
+    const std::string a = dir.ReadBytes("A.txt");
+    ASSERT_EQ(a, dir.ReadBytes("B.txt")) << "read " << read;
+    if (a != last) ++changes_seen;
+    last = a;
+  }
+  ::kill(writer, SIGKILL);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  {
+    const DataDirLock lock = LockForReading(files, report);
+    EXPECT_EQ(dir.ReadBytes("A.txt"), dir.ReadBytes("B.txt"));
+    EXPECT_FALSE(dir.Has("Vellgame.jnl"));
+  }
+  EXPECT_EQ(report.str(), "");
 }
 
 TEST(GameFileNames, NameTheGameFileItsKeptRollAndItsHistory) {

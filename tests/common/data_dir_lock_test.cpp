@@ -1,0 +1,158 @@
+// The lock of the data directory: one lock file, open-file-description locks
+// that any two opens of it see, whether in one process or in two.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <thread>
+
+#include "common/data_dir.h"
+#include "common/hangup.h"
+#include "common/run_time_error.h"
+#include "tests/support/test_door.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+LockWaitLimits GiveUpAfter(milliseconds wait, std::ostream* report = nullptr) {
+  LockWaitLimits limits;
+  limits.give_up_after = wait;
+  limits.report = report;
+  return limits;
+}
+
+// True when the lock of that mode is taken within a short wait.
+bool Takes(const DataDir& files, LockMode mode) {
+  try {
+    const DataDirLock lock = files.Lock(mode, GiveUpAfter(milliseconds(30)));
+    return true;
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Number(), 5);
+    EXPECT_EQ(error.File(), kLockFileName);
+    return false;
+  }
+}
+
+TEST(DataDirLock, AWriterExcludesEveryOtherOpenAndReadersShare) {
+  TempDir dir;
+  const DataDir files(dir.Path());
+  const struct {
+    const char* name;
+    LockMode held;
+    LockMode wanted;
+    bool taken;
+  } cases[] = {
+      {"writer then writer", LockMode::Exclusive, LockMode::Exclusive, false},
+      {"writer then reader", LockMode::Exclusive, LockMode::Shared, false},
+      {"reader then writer", LockMode::Shared, LockMode::Exclusive, false},
+      {"reader then reader", LockMode::Shared, LockMode::Shared, true},
+  };
+  for (const auto& c : cases) {
+    {
+      const DataDirLock held = files.Lock(c.held);
+      EXPECT_EQ(Takes(files, c.wanted), c.taken) << c.name;
+    }
+    EXPECT_TRUE(Takes(files, c.wanted)) << c.name << ", once released";
+  }
+}
+
+TEST(DataDirLock, TwoProcessesThatOpenTheLockFileOnTheirOwnExcludeEachOther) {
+  TempDir dir;
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const DataDir files(dir.Path());
+    const DataDirLock lock = files.Lock(LockMode::Exclusive);
+    char byte = 1;
+    [[maybe_unused]] auto written = ::write(ready[1], &byte, 1);
+    [[maybe_unused]] auto got = ::read(release[0], &byte, 1);
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const DataDir files(dir.Path());
+  std::ostringstream report;
+  LockWaitLimits limits = GiveUpAfter(milliseconds(400), &report);
+  limits.report_after = milliseconds(100);
+  limits.report_every = milliseconds(1000);
+  const std::string holder = "process " + std::to_string(child);
+  try {
+    files.Lock(LockMode::Shared, limits);
+    ADD_FAILURE() << "the lock was taken while the other process held it";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Number(), 5);
+    EXPECT_NE(error.Reason().find("held by " + holder), std::string::npos) << error.Reason();
+  }
+  // The long wait was reported once, with the holder.
+  EXPECT_EQ(report.str(), "Vellgame.lck: waiting 0 seconds for the lock that " + holder + " holds\n");
+  byte = 1;
+  ASSERT_EQ(::write(release[1], &byte, 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(Takes(files, LockMode::Exclusive));
+  for (const int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST(DataDirLock, AWaitEndsAtOnceOnAHangUp) {
+  TempDir dir;
+  const DataDir files(dir.Path());
+  WatchForHangup();
+  const DataDirLock held = files.Lock(LockMode::Exclusive);
+  std::thread hang_up([] {
+    std::this_thread::sleep_for(milliseconds(50));
+    ::kill(::getpid(), SIGHUP);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(files.Lock(LockMode::Exclusive, GiveUpAfter(milliseconds(5000))), LockWaitHungUp);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+  hang_up.join();
+  ForgetHangup();
+}
+
+TEST(DataDirLock, TheLockFileIsMadeWithTheUmaskAndNeverThroughALink) {
+  TempDir dir;
+  const DataDir files(dir.Path());
+  const mode_t before = ::umask(027);
+  { const DataDirLock lock = files.Lock(); }
+  ::umask(before);
+  struct stat info {};
+  ASSERT_EQ(::lstat((dir.Path() / kLockFileName).c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(info.st_size, 0);
+
+  // A lock file spelled otherwise is the same file.
+  std::filesystem::rename(dir.Path() / kLockFileName, dir.Path() / "VELLGAME.LCK");
+  const DataDirLock held = files.Lock();
+  EXPECT_FALSE(Takes(files, LockMode::Shared));
+}
+
+TEST(DataDirLock, ALinkOrADirectoryInTheLockFilesPlaceIsRunTimeError5) {
+  for (const bool link : {true, false}) {
+    TempDir dir;
+    const DataDir files(dir.Path());
+    if (link) {
+      std::filesystem::create_symlink(dir.Path() / "elsewhere", dir.Path() / kLockFileName);
+    } else {
+      std::filesystem::create_directory(dir.Path() / kLockFileName);
+    }
+    try {
+      files.Lock();
+      ADD_FAILURE() << "locked through " << (link ? "a link" : "a directory");
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.Number(), 5) << link;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "elsewhere"));
+  }
+}
+
+}  // namespace
