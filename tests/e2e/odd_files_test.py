@@ -159,11 +159,11 @@ class Site:
             os.symlink(target, path)
 
     def others(self, name):
-        """The bytes of every regular file but name."""
+        """The bytes of every regular file but name and the lock file."""
         files = {}
         for entry in sorted(os.listdir(self.data)):
             path = os.path.join(self.data, entry)
-            if entry != name and os.path.isfile(path) and not os.path.islink(path):
+            if entry != name and entry.lower() != "vellgame.lck" and os.path.isfile(path) and not os.path.islink(path):
                 with open(path, "rb") as f:
                     files[entry] = f.read()
         return files
