@@ -140,6 +140,17 @@ def turn_records_seeds():
             seed("ANN LEE", b"other", kept("1 3", "-", "no"))]
 
 
+def gnubg_hint_seeds():
+    # The answer, then the parameters read from the end: the dice, the side, the board.
+    def seed(text, board, side, die1, die2):
+        return text.encode() + bytes([die2 - 1, die1 - 1, side, board])
+    hint = "    1. Cubeful 2-ply    %s                      Eq.: +0.200\n"
+    return [seed(hint % "8/5 6/5", 0, 0, 3, 1), seed(hint % "24/16 13/9(2)", 0, 0, 4, 4),
+            seed(hint % "bar/22* 13/11", 1, 1, 3, 2), seed(hint % "24/21*/16", 0, 1, 3, 5),
+            seed(hint % "2/off(2)", 2, 1, 2, 2), seed("Unknown command\n", 0, 0, 1, 2),
+            seed(hint % "25/1 25/1", 0, 1, 6, 6)]
+
+
 if __name__ == "__main__":
     write("move_line", move_line_seeds())
     write("control_file", control_file_seeds())
@@ -150,3 +161,4 @@ if __name__ == "__main__":
     write("read_line", read_line_seeds())
     write("telnet", telnet_seeds())
     write("turn_records", turn_records_seeds())
+    write("gnubg_hint", gnubg_hint_seeds())
