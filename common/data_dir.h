@@ -24,8 +24,9 @@ class DataDirLock;
 
 // The lock file of the data directory. Every node, on this machine or on
 // another one that shares the directory over NFSv4 or SMB3, locks it with an
-// open-file-description lock (fcntl F_OFD_SETLKW), which those clients pass
-// to the server.
+// open-file-description lock (fcntl F_OFD_SETLK, tried again after short
+// naps so that the wait can be reported, given up and cut short by a
+// hang-up), which those clients pass to the server.
 inline constexpr const char* kLockFileName = "Vellgame.lck";
 
 // Exclusive for a change (read, modify, write); shared for reading several

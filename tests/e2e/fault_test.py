@@ -213,13 +213,10 @@ class Faults(unittest.TestCase):
         return listed, {name for name in files if name.endswith(".gam") and name != "vellgame.gam"} - listed
 
     def assert_next_runs_work(self, data, name, context, old=None, new=None):
-        """A caller gets the menu; the operation then runs again (and, when the
-        stop left every file as it was, gives the files of a whole run); the
-        maintenance pass runs."""
+        """The operation runs again (and, when the stop left every file as it
+        was, gives the files of a whole run); the maintenance pass runs. The
+        caller who got the menu first is assert_all_or_nothing's."""
         untouched = old is not None and self.data_files(data) == old
-        code, out, err = self.run_door(data, ANN, "k8")
-        self.assertEqual((code, err), (0, b""), "%s: the next caller did not get the menu: %r" % (context, out[-300:]))
-        self.assertIn(b"Command: ", out, context)
         scenario = SCENARIOS[name]
         code, out, err = self.run_door(data, scenario["caller"], self.keys_now(data, scenario))
         self.assertEqual((code, err), (0, b""), "%s: the operation did not run again: %r" % (context, out[-300:]))
