@@ -1,7 +1,5 @@
 #include "door/shell/game_maintenance.h"
 
-#include <iostream>
-
 #include "common/pc_colours.h"
 #include "door/shell/screens.h"
 #include "door/store/maintenance.h"
@@ -24,7 +22,7 @@ void MaintainGames(Session& session) {
   ShowMaintenanceScreen(session.door);
   session.door.HideStatusLine();
   const MaintenanceResult result = MaintainGameFiles(session.files, session.Today, session.MaxDays);
-  // For the sysop's cron mail: after the screen, on standard output.
-  session.door.Flush();
-  std::cout << MaintenanceSummary(result) << std::endl;
+  // For the sysop's cron mail: on the local screen, which a maintenance run
+  // from cron writes to standard output, and never to a caller.
+  session.door.LocalWriteLine(MaintenanceSummary(result));
 }

@@ -5,6 +5,6 @@
 
 // Shows the maintenance screen on the local screen only, switches the
 // status line off and runs the maintenance pass (MaintainGameFiles) with the
-// session's date and MaxDays, then prints its summary line on standard
-// output.
+// session's date and MaxDays, then writes its summary line on the local
+// screen (standard output for a maintenance run from cron).
 void MaintainGames(Session& session);

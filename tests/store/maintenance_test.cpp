@@ -147,6 +147,7 @@ TEST_F(MaintenanceTest, ShowsItsScreenOnTheLocalScreenOnly) {
   std::string expected = kCallerClear + Fg(14);
   for (const auto line : kHeadingLines) expected += std::string(line) + "\r\n";
   expected += "\r\n\r\n" + Fg(15) + "                       Performing Game Maintenance\r\n";
+  expected += "Maintenance: 0 games kept, 0 games removed, 0 side files removed\r\n";
   EXPECT_EQ(t.caller.local_only, expected);
   EXPECT_EQ(t.caller.sent, "");
   EXPECT_TRUE(t.caller.status_hidden);
