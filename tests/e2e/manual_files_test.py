@@ -26,9 +26,9 @@ MANUAL = pathlib.Path(__file__).resolve().parents[2] / "man"
 # The names each page's FILES section must hold, as the program spells them
 # (N for a game's number).
 DOOR_FILES = ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VgameN.gam", "VgameN.rol", "VgameN.his",
-              "Vellgame.jnl", "Vellgame.jnl.bad", "VNstruct.txt", "VRules.txt", ".vell-",
+              "Vellgame.jnl", "Vellgame.jnl.bad", "Vellgame.lck", "VNstruct.txt", "VRules.txt", ".vell-",
               "VScores.ans", "VScores.asc", "DOOR.SYS", "DOOR32.SYS", "/dev/ttyS"]
-SETUP_FILES = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "Vellgame.jnl", ".vell-"]
+SETUP_FILES = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "Vellgame.jnl", "Vellgame.lck", ".vell-"]
 LAUNCHER_FILES = ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VNstruct.txt", "VRules.txt"]
 
 
