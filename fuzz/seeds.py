@@ -151,6 +151,28 @@ def gnubg_hint_seeds():
             seed(hint % "25/1 25/1", 0, 1, 6, 6)]
 
 
+
+def journal_seeds():
+    def fnv1a64(data):
+        value = 14695981039346656037
+        for byte in data:
+            value = ((value ^ byte) * 1099511628211) % (1 << 64)
+        return value
+
+    def journal(*entries):
+        body = b"Vellgame journal 1\r\n"
+        for name, content in entries:
+            if content is None:
+                body += b"erase %s\r\n" % name.encode()
+            else:
+                body += b"write %s %d\r\n" % (name.encode(), len(content)) + content + b"\r\n"
+        return body + b"end %d %016x\r\n" % (len(entries), fnv1a64(body))
+    game = crlf("False", "9/14/1992", "", "ANN LEE", "", "1", "False", "0", "0", "0", "0")
+    return [journal(), journal(("Vgame3.gam", game), ("Vellgame.gam", crlf("0", "3", "end")), ("Vgame3.his", None)),
+            journal(("Vellgame.sco", crlf("ANN LEE", "3")), ("Vgame1.rol", None), ("Vgame1.his", b"")),
+            journal(("Vgame2.gam", game))[:-10], journal(("../x", b"1"))]
+
+
 if __name__ == "__main__":
     write("move_line", move_line_seeds())
     write("control_file", control_file_seeds())
@@ -158,6 +180,7 @@ if __name__ == "__main__":
     write("game_file", game_file_seeds())
     write("game_index", game_index_seeds())
     write("score_file", score_file_seeds())
+    write("journal", journal_seeds())
     write("read_line", read_line_seeds())
     write("telnet", telnet_seeds())
     write("turn_records", turn_records_seeds())
