@@ -63,7 +63,7 @@ void WriteScoreBulletin(const DataDir& files, const DataDir& directory) {
   std::vector<ScoreEntry> entries;
   {
     const DataDirLock lock = LockForReading(files);
-    entries = ReadScoreEntries(files.ReadLines(kScoreFile), kScoreFile);
+    entries = ReadScoreEntries(files.ReadLines(kScoreFile, kScoreFileLimits), kScoreFile);
   }
   // Free slots (empty names) are not shown.
   std::erase_if(entries, [](const ScoreEntry& entry) { return entry.Name.empty(); });

@@ -1,6 +1,7 @@
 #include "door/store/data_backup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,20 @@ std::vector<std::string> DoorFileNames() {
   return names;
 }
 
+// The control file and the texts may be links (sysops link them); a link in
+// the place of the index, the score file or a game's file is damage.
+Links LinksOf(const std::string& name) {
+  for (const std::string_view linkable :
+       {kControlFileName, std::string_view("VNstruct.txt"), std::string_view("VRules.txt")}) {
+    if (name.size() == linkable.size() && std::equal(name.begin(), name.end(), linkable.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return Links::Followed;
+    }
+  }
+  return Links::Refused;
+}
+
 }  // namespace
 
 std::vector<std::string> DataFileNames(const DataDir& files) {
@@ -38,7 +53,7 @@ int BackUpDataFiles(const DataDir& files, const DataDir& backup) {
     const DataDirLock lock = LockForReading(files);
     for (const std::string& name : DataFileNames(files)) {
       // The texts may be links to the shipped ones: the copy holds their content.
-      std::optional<std::string> content = files.ReadIfExists(name, kWholeFileLimit, Links::Followed);
+      std::optional<std::string> content = files.ReadIfExists(name, kWholeFileLimit, LinksOf(name));
       if (content) copies.emplace_back(name, std::move(*content));
     }
   }

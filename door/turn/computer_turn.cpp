@@ -41,9 +41,9 @@ Transaction TurnChange(const Session& session, int game_number, const ComputerTu
   if (plan.won) {
     const std::string& name = session.computer.name;
     const std::int32_t points = WinPoints(plan.game, name, plan.game.CubeValue * BasePoints);
-    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile), name, points);
+    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), name, points);
     change.WriteLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
-    change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName)));
+    change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
   }
   return change;
 }

@@ -62,6 +62,21 @@ TEST_F(BackupTest, TextsLinkedToTheShippedOnesAreCopiedAsTheirContent) {
   EXPECT_EQ(backup.ReadBytes("VRules.txt"), shipped.ReadBytes("VRules.txt"));
 }
 
+TEST_F(BackupTest, AGameFileLinkedElsewhereIsDamageAndNothingIsCopied) {
+  TempDir elsewhere;
+  elsewhere.WriteLines("secret.txt", {"not the door's"});
+  std::filesystem::remove(data.Path() / "Vgame3.gam");
+  std::filesystem::create_symlink(elsewhere.Path() / "secret.txt", data.Path() / "Vgame3.gam");
+  try {
+    BackUpDataFiles(DataDir(data.Path()), DataDir(backup.Path()));
+    ADD_FAILURE() << "the link was followed";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Number(), 5);
+    EXPECT_EQ(error.Reason(), "not a regular file: a symbolic link");
+  }
+  EXPECT_FALSE(backup.Has("Vgame3.gam"));
+}
+
 TEST_F(BackupTest, AChangeLeftInTheJournalIsFinishedBeforeTheCopy) {
   // A stopped run's committed change: the score file's new content.
   data.WriteBytes(kJournalName, EncodeJournal({{JournalEntry::Kind::Write, "Vellgame.sco", "DRAVENHOLT\r\n101\r\n"}}));
