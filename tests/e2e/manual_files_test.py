@@ -21,6 +21,9 @@ from door_call import DoorCall, make_data_dir, write_door_sys  # noqa: E402
 
 VELLGAME = os.environ["VELLGAME"]
 VELLSETUP = os.environ.get("VELLSETUP", "")
+# The programs run under strace here, where a sanitized build's leak check
+# cannot work (it ends the program with exit code 1).
+os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
 MANUAL = pathlib.Path(__file__).resolve().parents[2] / "man"
 
 # The names each page's FILES section must hold, as the program spells them
