@@ -52,13 +52,13 @@ int OpenLockFile(const DataDir& files) {
   return fd;
 }
 
-// "fe:00:10952757": the device and inode of the file as the kernel lists
-// its locks.
+// " fe:00:10952757 ": the device and inode of the file as the kernel lists
+// its locks, with the blanks around them.
 std::string LockListingKey(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return {};
   char key[64];
-  std::snprintf(key, sizeof key, "%02x:%02x:%lu", major(info.st_dev), minor(info.st_dev),
+  std::snprintf(key, sizeof key, " %02x:%02x:%lu ", major(info.st_dev), minor(info.st_dev),
                 static_cast<unsigned long>(info.st_ino));
   return key;
 }
@@ -67,7 +67,8 @@ std::string LockListingKey(int fd) {
 // the file: the kernel tells no pid for such locks (l_pid is -1), but lists
 // them in the fdinfo of the descriptor that holds them.
 std::optional<long> LocalHolder(int fd) {
-  const std::string key = " " + LockListingKey(fd) + " ";
+  const std::string key = LockListingKey(fd);
+  if (key.empty()) return std::nullopt;
   const long own = static_cast<long>(::getpid());
   std::error_code error;
   for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
