@@ -17,7 +17,8 @@ RunTimeCode CodeForErrno(int error_number, bool writing) {
   switch (error_number) {
     case ENOENT: return RunTimeCode::FileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return RunTimeCode::PathNotFound;
+    case ENAMETOOLONG:
+    case ELOOP: return RunTimeCode::PathNotFound;
     case EMFILE:
     case ENFILE: return RunTimeCode::TooManyOpenFiles;
     case EACCES:

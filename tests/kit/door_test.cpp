@@ -185,6 +185,11 @@ TEST(DoorShowFile, AFileThatCannotBeOpenedIsOneLine) {
   std::filesystem::create_symlink("/dev/zero", device.dir.Path() / "VRules.txt");
   device.door.DoorShowFile("VRules.txt");
   EXPECT_EQ(device.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
+  // Nor a link that leads back to itself.
+  TestDoor loop;
+  std::filesystem::create_symlink("VRules.txt", loop.dir.Path() / "VRules.txt");
+  loop.door.DoorShowFile("VRules.txt");
+  EXPECT_EQ(loop.caller.Take(), "File VRules.txt missing - please inform sysop\r\n");
 }
 
 TEST(DoorShowFile, ALinkedTextIsShownAndAHugeOneIsReadOnlyAsFarAsItIsPaged) {
