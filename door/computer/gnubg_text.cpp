@@ -122,7 +122,10 @@ std::string GnubgCommands(const Board& board, const TurnState& turn) {
   std::string commands =
       "set player 0 human\nset player 1 human\nnew game\nset evaluation chequerplay evaluation plies 2\n"
       "set board simple";
-  for (const int value : simple) commands += " " + std::to_string(value);
+  for (const int value : simple) {
+    commands += ' ';
+    commands += std::to_string(value);
+  }
   commands += "\nset dice " + std::to_string(turn.Die1) + " " + std::to_string(turn.Die2) + "\nhint 1\n";
   return commands;
 }

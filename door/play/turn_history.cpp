@@ -73,12 +73,17 @@ std::string MoveText(const PlayedMove& move) {
 
 std::string FormatTurnLine(const TurnRecord& turn) {
   std::string line = turn.date + " " + turn.side + " " + Dice(turn);
-  if (turn.moves.empty()) line += " " + std::string(kNoMove);
-  for (const PlayedMove& move : turn.moves) line += " " + MoveText(move);
-  if (turn.answers.to_challenge == ChallengeAnswer::Yes)
-    line += " " + std::string(kAccepted) + std::to_string(turn.cube);
-  if (turn.answers.to_challenge == ChallengeAnswer::No) line += " " + std::string(kDeclined);
-  if (turn.answers.own_challenge == ChallengeAnswer::Yes) line += " " + std::string(kChallenged);
+  // Each word appended after its blank: " " + text at -O3 trips a false
+  // -Wrestrict in GCC 12.
+  const auto add = [&line](std::string_view word) {
+    line += ' ';
+    line += word;
+  };
+  if (turn.moves.empty()) add(kNoMove);
+  for (const PlayedMove& move : turn.moves) add(MoveText(move));
+  if (turn.answers.to_challenge == ChallengeAnswer::Yes) add(std::string(kAccepted) + std::to_string(turn.cube));
+  if (turn.answers.to_challenge == ChallengeAnswer::No) add(kDeclined);
+  if (turn.answers.own_challenge == ChallengeAnswer::Yes) add(kChallenged);
   return line;
 }
 
@@ -148,7 +153,10 @@ std::string LastTurnText(const TurnRecord& turn, std::string_view name) {
     told += " and had no move.";
   } else {
     told += " and moved";
-    for (const PlayedMove& move : turn.moves) told += " " + MoveText(move);
+    for (const PlayedMove& move : turn.moves) {
+      told += ' ';
+      told += MoveText(move);
+    }
     told += ".";
   }
   const std::string named = "Last turn: " + std::string(name) + told;
