@@ -46,6 +46,7 @@ class CallerChannel final : public Channel {
 
   void Send(std::string_view bytes) override;
   void SendLocal(std::string_view bytes) override;
+  bool ReportsPlain() const override { return !remote_ && !screen_; }
   void Flush() override;
   void LimitSending(const SendLimits& limits) override;
   std::optional<InputEvent> Read(std::chrono::milliseconds timeout) override;

@@ -59,6 +59,9 @@ class Channel {
   virtual void Send(std::string_view bytes) = 0;
   // Bytes for the local screen only (same byte language as Send).
   virtual void SendLocal(std::string_view bytes) = 0;
+  // No caller and no local screen (the maintenance pass run from cron): the
+  // sysop's report lines go plain to standard output.
+  virtual bool ReportsPlain() const { return false; }
   // Sends everything buffered. Throws CallEnded when the caller is gone
   // (also one who stopped reading, see SendLimits) or the time is up.
   virtual void Flush() = 0;

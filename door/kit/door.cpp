@@ -1,10 +1,13 @@
 #include "door/kit/door.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "common/pc_colours.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
+#include "common/write_all.h"
 
 namespace {
 
@@ -218,6 +221,13 @@ void Door::LocalWrite(std::string_view text) { channel_.SendLocal(text); }
 void Door::LocalWriteLine(std::string_view text) {
   channel_.SendLocal(text);
   channel_.SendLocal("\r\n");
+}
+
+void Door::LocalReportLine(std::string_view text) {
+  if (!channel_.ReportsPlain()) return LocalWriteLine(text);
+  std::string line(text);
+  line += '\n';
+  WriteAll(STDOUT_FILENO, line);
 }
 
 void Door::LocalSetForeground(int colour) { channel_.SendLocal(ForegroundSequence(colour)); }

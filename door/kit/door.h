@@ -50,6 +50,9 @@ class Door {
   void LocalWrite(std::string_view text);
   void LocalWriteLine(std::string_view text = {});
   void LocalSetForeground(int colour);
+  // A line of the sysop's report: on the local screen, or plain on standard
+  // output where the kit draws none (the maintenance pass from cron).
+  void LocalReportLine(std::string_view text);
   void HideStatusLine();
 
   // Sends everything buffered.

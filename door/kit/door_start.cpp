@@ -149,6 +149,7 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
 
   ChannelRequest& channel = plan.channel;
   channel.kind = ChooseChannel(line, kit, log_on, drop, environment);
+  channel.screen_only_at_terminal = log_on.source == NameSource::Maintenance;
   if (channel.kind == ChannelRequest::Kind::Socket) {
     if (line.descriptor)
       channel.descriptor = *line.descriptor;

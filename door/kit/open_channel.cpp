@@ -31,6 +31,8 @@ std::unique_ptr<Channel> OpenChannel(const ChannelRequest& request) {
   try {
     switch (request.kind) {
       case ChannelRequest::Kind::Local:
+        if (request.screen_only_at_terminal && !isatty(STDOUT_FILENO))
+          return OpenLocalChannel(STDIN_FILENO, -1, ScreenOptions(request, false));
         return OpenLocalChannel(STDIN_FILENO, STDOUT_FILENO,
                                 ScreenOptions(request, isatty(STDOUT_FILENO) && LocaleIsUtf8()));
       case ChannelRequest::Kind::Stdio: return OpenStdioChannel(STDIN_FILENO, STDOUT_FILENO, request.utf8_caller);

@@ -22,6 +22,9 @@ struct ChannelRequest {
   bool status_line = true;   // "STATUS": the status line on the local screen's bottom row
   int status_foreground = 0;
   int status_background = 7;
+  // Local: the screen is drawn only when standard output is a terminal (the
+  // maintenance pass run from cron writes nothing there but its summary).
+  bool screen_only_at_terminal = false;
 };
 
 // Throws CallEnded when the channel cannot be opened (for example a

@@ -22,7 +22,7 @@ void MaintainGames(Session& session) {
   ShowMaintenanceScreen(session.door);
   session.door.HideStatusLine();
   const MaintenanceResult result = MaintainGameFiles(session.files, session.Today, session.MaxDays);
-  // For the sysop's cron mail: on the local screen, which a maintenance run
-  // from cron writes to standard output, and never to a caller.
-  session.door.LocalWriteLine(MaintenanceSummary(result));
+  // For the sysop: on the local screen at a terminal; from cron, where the
+  // kit draws no screen, the one plain line that the cron mail carries.
+  session.door.LocalReportLine(MaintenanceSummary(result));
 }

@@ -6,5 +6,6 @@
 // Shows the maintenance screen on the local screen only, switches the
 // status line off and runs the maintenance pass (MaintainGameFiles) with the
 // session's date and MaxDays, then writes its summary line on the local
-// screen (standard output for a maintenance run from cron).
+// screen; when standard output is no terminal (a run from cron) that line
+// alone, plain, is what the door writes there.
 void MaintainGames(Session& session);

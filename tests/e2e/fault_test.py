@@ -163,7 +163,7 @@ class Faults(unittest.TestCase):
         if scenario["caller"] is None:
             # Games 1 and 2 are too old and game 9 no index lists; game 2's
             # history and game 4's roll go with them.
-            self.assertIn(b"Maintenance: 1 game kept, 3 games removed, 2 side files removed\r\n", out)
+            self.assertIn(b"Maintenance: 1 game kept, 3 games removed, 2 side files removed\n", out)
         with open(log) as f:
             steps = f.read().splitlines()
         return steps, self.data_files(data)

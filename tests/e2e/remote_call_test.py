@@ -197,7 +197,8 @@ class RemoteCall(unittest.TestCase):
         result = subprocess.run([os.environ["VELLGAME"], "/M"], cwd=self.data, stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=10)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn(b"Performing Game Maintenance", result.stdout)
+        # From cron: the summary line alone, for the mail, and no screen.
+        self.assertEqual(result.stdout, b"Maintenance: 0 games kept, 3 games removed, 0 side files removed\n")
         with open(os.path.join(self.data, "Vellgame.gam"), "rb") as f:
             self.assertEqual(f.read(), crlf(["7", "end"]))
         self.assertFalse(any(name.lower().startswith("vgame") for name in os.listdir(self.data)))
