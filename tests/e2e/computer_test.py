@@ -17,21 +17,11 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_call import VELLGAME, make_data_dir, snapshot, write_door_sys  # noqa: E402
-from fault_test import build_shim  # noqa: E402
+from fault_test import blocked_entry_spikes, build_shim  # noqa: E402
 from soak_caller import game_lines, write_file  # noqa: E402
 
 ANN, COMPUTER = "ANN LEE", "THE COMPUTER"
 TODAY = "%d/%d/%d" % (datetime.date.today().month, datetime.date.today().day, datetime.date.today().year)
-
-
-def blocked_entry_spikes():
-    """X (the caller) has a piece on the bar and O holds all six spikes where it could enter."""
-    spikes = ["0.0"] * 24
-    for spike in range(6):
-        spikes[spike] = "2.2"
-    spikes[6] = "2.3"
-    spikes[19] = "1.14"
-    return spikes
 
 
 # ANN takes her turn in game 1: the roll has no move, a key, back at the menu.

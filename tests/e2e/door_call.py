@@ -106,3 +106,22 @@ class DoorCall(ExpectStream):
 
     def stderr(self):
         return self.process.stderr.read()
+
+
+class Caller:
+    """A caller with a DOOR.SYS of their own in a node folder of the data
+    directory; call() logs on and stops at the main menu."""
+
+    def __init__(self, data, name):
+        self.data = data
+        self.name = name.upper()
+        self.node = os.path.join(data, "node-" + name.split()[0].lower())
+        os.mkdir(self.node)
+        self.drop = write_door_sys(self.node, name)
+
+    def call(self):
+        call = DoorCall(self.data, self.drop)
+        call.expect("Hit Any Key...")
+        call.send("k")
+        call.expect("Command: ")
+        return call

@@ -14,27 +14,13 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from door_call import DoorCall, make_data_dir, write_door_sys  # noqa: E402
+from door_call import Caller, make_data_dir  # noqa: E402
 from bbs_support import dice_on_screen  # noqa: E402
 
 PICK_LINE = os.environ.get("VELL_PICK_LINE", "")
 MOVE_PROMPT = "Please enter your move (or '?' for help): "
 
 
-class Caller:
-    def __init__(self, data, name):
-        self.data = data
-        self.name = name.upper()
-        node = os.path.join(data, "node-" + name.split()[0].lower())
-        os.mkdir(node)
-        self.drop = write_door_sys(node, name)
-
-    def call(self):
-        call = DoorCall(self.data, self.drop)
-        call.expect("Hit Any Key...")
-        call.send("k")
-        call.expect("Command: ")
-        return call
 
 
 def close(call):

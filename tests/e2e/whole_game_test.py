@@ -13,11 +13,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_call import DoorCall, make_data_dir, write_door_sys  # noqa: E402
+from door_call import Caller, make_data_dir  # noqa: E402
+from bbs_support import dice_on_screen  # noqa: E402
 
 PICK_LINE = os.environ.get("VELL_PICK_LINE", "")
-PIP = b"\xfe"
-ESC = b"\x1b"
 
 
 def read_lines(path):
@@ -39,31 +38,8 @@ def pieces_of(lines, owner):
     return on_spikes + bar + home
 
 
-def dice_on_screen(board):
-    """The two dice, counted from the pips beside the board. Die 1 stands in
-    screen lines 6 to 8, die 2 in lines 12 to 14."""
-    lines = board.split(b"\r\n")
-    start = next(i for i, line in enumerate(lines) if line.endswith(b"Hollerwick BBS Backgammon"))
-
-    def face(rows):
-        return sum(lines[start + row].rsplit(ESC + b"[44m", 1)[-1].count(PIP) for row in rows)
-    return face((5, 6, 7)), face((11, 12, 13))
 
 
-class Caller:
-    def __init__(self, data, name):
-        self.data = data
-        self.name = name.upper()
-        self.node = os.path.join(data, "node-" + name.split()[0].lower())
-        os.mkdir(self.node)
-        self.drop = write_door_sys(self.node, name)
-
-    def call(self):
-        call = DoorCall(self.data, self.drop)
-        call.expect("Hit Any Key...")
-        call.send("k")
-        call.expect("Command: ")
-        return call
 
 
 class WholeGame(unittest.TestCase):
