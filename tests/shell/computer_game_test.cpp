@@ -14,10 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
-                         "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
-                         "Waiting For Players!  Do You Still Want To Continue (y/N) ";
-const std::string kSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
 // The line below the board that tells the last turn, in its colour.
 std::string LastTurn(const std::string& text) { return Fg(11) + text + "\r\n" + Fg(15); }
 
@@ -50,7 +46,7 @@ TEST_F(ComputerGameTest, OnYesTheComputerJoinsAsOAndTakesTheFirstTurn) {
   t.caller.Type("yyk");
   StartNewGame(t.session);
   const std::string bytes = t.caller.Take();
-  EXPECT_TRUE(bytes.starts_with(kAsk + "Yes!\r\n" + kSorting + kQuestion + " Yes!\r\n")) << bytes;
+  EXPECT_TRUE(bytes.starts_with(kStartAsk + "Yes!\r\n" + kStartSorting + kQuestion + " Yes!\r\n")) << bytes;
   EXPECT_TRUE(
       Contains(bytes, LastTurn("Last turn: THE COMPUTER rolled 3-1 and moved 8-5 6-5.") + "\r\nHit any key...\r\n"))
       << bytes;
@@ -66,7 +62,7 @@ TEST_F(ComputerGameTest, OnAnyOtherKeyTheGameWaitsForACaller) {
   Index({"0", "end"});
   t.caller.Type("yn");
   StartNewGame(t.session);
-  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting + kQuestion + " No!\r\n");
+  EXPECT_EQ(t.caller.Take(), kStartAsk + "Yes!\r\n" + kStartSorting + kQuestion + " No!\r\n");
   EXPECT_EQ(GameNow(1), WaitingGame("JOHN SMITH"));
 }
 
@@ -75,7 +71,7 @@ TEST_F(ComputerGameTest, WithTheComputerOffTheStartIsAsBefore) {
   Index({"0", "end"});
   t.caller.Type("yy");
   StartNewGame(t.session);
-  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting);
+  EXPECT_EQ(t.caller.Take(), kStartAsk + "Yes!\r\n" + kStartSorting);
   EXPECT_FALSE(t.caller.AllTyped());
   EXPECT_EQ(GameNow(1), WaitingGame("JOHN SMITH"));
   EXPECT_FALSE(t.dir.Has("Vgame1.his"));
@@ -87,7 +83,7 @@ TEST_F(ComputerGameTest, ACallerUnderTheComputersNameCannotPlayIt) {
   w.session.computer.name = "THE COMPUTER";
   t.caller.Type("yk");
   StartNewGame(w.session);
-  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting + "\r\n" + Fg(14) +
+  EXPECT_EQ(t.caller.Take(), kStartAsk + "Yes!\r\n" + kStartSorting + "\r\n" + Fg(14) +
                                  "Your name is the computer's name, so you cannot play against THE COMPUTER.\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
   EXPECT_EQ(GameNow(1), WaitingGame("THE COMPUTER"));

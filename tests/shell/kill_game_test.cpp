@@ -17,23 +17,15 @@ const std::string kKillList = kCallerClear + "\r\n\r\n\r\n" + Fg(14) +
                               Fg(10) + "Games you can kill: " + Fg(11);
 const std::string kKillAsk = "\r\n\r\n" + Fg(13) + "Game to kill: ";
 
-class KillTest : public StoreTest {
+class KillTest : public LockWatchedTest {
  protected:
   KillTest() {
-    Scores({});
     Index({"0", "1", "3", "5", "7", "end"});
     Game(1, PlayingGame("JOHN SMITH", "BOB", "BOB"));
     Game(3, WaitingGame("JOHN SMITH"));
     Game(5, WaitingGame("BOB"));
     Game(7, WaitingGame("JOHN SMITH"));
-    w.caller.before_key = [this](int key) {
-      EXPECT_TRUE(LockIsFree(t.dir.Path())) << "lock held while waiting for key " << key;
-      if (meanwhile) meanwhile(key);
-    };
   }
-
-  WatchedDoor w{t};
-  std::function<void(int)> meanwhile;
 };
 
 TEST_F(KillTest, KillingAWaitingGameOfTheCallerErasesItAndItsNumber) {

@@ -14,27 +14,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
-                         "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
-                         "Waiting For Players!  Do You Still Want To Continue (y/N) ";
-const std::string kSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
-
-// Runs the store's screens over a watched caller: while the door waits for
-// a key, nobody may hold the data-directory lock; meanwhile(k) runs before
-// the k-th key, as another node would act between two keys.
-class FlowTest : public StoreTest {
- protected:
-  FlowTest() {
-    Scores({});
-    w.caller.before_key = [this](int key) {
-      EXPECT_TRUE(LockIsFree(t.dir.Path())) << "lock held while waiting for key " << key;
-      if (meanwhile) meanwhile(key);
-    };
-  }
-
-  WatchedDoor w{t};
-  std::function<void(int)> meanwhile;
-};
+// The store's screens over a watched caller.
+using FlowTest = LockWatchedTest;
 
 TEST_F(StoreTest, TheLockCheckSeesAHeldLock) {
   EXPECT_TRUE(LockIsFree(t.dir.Path()));
@@ -46,7 +27,7 @@ TEST_F(FlowTest, TheFirstGameGetsNumber1) {
   Index({"0", "end"});
   t.caller.Type("y");
   StartNewGame(w.session);
-  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n" + kSorting);
+  EXPECT_EQ(t.caller.Take(), kStartAsk + "Yes!\r\n" + kStartSorting);
   EXPECT_EQ(IndexNow(), (Lines{"0", "1", "end"}));
   EXPECT_EQ(GameNow(1), WaitingGame("JOHN SMITH"));
   EXPECT_EQ(w.session.status.MyGamesList, "  1");
@@ -64,7 +45,7 @@ TEST_F(FlowTest, OnlyNnAndEnterDecline) {
     t.caller.Take();
     t.caller.Type(c.key);
     StartNewGame(w.session);
-    EXPECT_EQ(t.caller.Take(), kAsk + (c.starts ? "Yes!\r\n" + kSorting : "No!\r\n")) << c.key;
+    EXPECT_EQ(t.caller.Take(), kStartAsk + (c.starts ? "Yes!\r\n" + kStartSorting : "No!\r\n")) << c.key;
     EXPECT_EQ(HasGame(1), c.starts) << c.key;
     EXPECT_EQ(IndexNow().size(), c.starts ? 3u : 2u) << c.key;
     EXPECT_TRUE(t.caller.AllTyped()) << c.key;
@@ -90,7 +71,8 @@ TEST_F(FlowTest, WithAll99NumbersTakenNothingIsCreated) {
   Index(index);
   t.caller.Type("yk");
   StartNewGame(w.session);
-  EXPECT_EQ(t.caller.Take(), kAsk + "Yes!\r\n\r\n\r\n  Sorry but the maximum amount of games is being played!\r\n");
+  EXPECT_EQ(t.caller.Take(),
+            kStartAsk + "Yes!\r\n\r\n\r\n  Sorry but the maximum amount of games is being played!\r\n");
   EXPECT_TRUE(t.caller.AllTyped());
   EXPECT_EQ(IndexNow(), index);
   EXPECT_FALSE(HasGame(100));

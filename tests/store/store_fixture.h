@@ -84,3 +84,27 @@ struct WatchedDoor {
   Door door;
   Session session;
 };
+
+// A StoreTest whose door runs over a WatchedCaller that checks, before every
+// key, that nobody holds the data-directory lock while the door waits;
+// meanwhile(k) runs before the k-th key, as another node would act between
+// two keys.
+class LockWatchedTest : public StoreTest {
+ protected:
+  LockWatchedTest() {
+    Scores({});
+    w.caller.before_key = [this](int key) {
+      EXPECT_TRUE(LockIsFree(t.dir.Path())) << "lock held while waiting for key " << key;
+      if (meanwhile) meanwhile(key);
+    };
+  }
+
+  WatchedDoor w{t};
+  std::function<void(int)> meanwhile;
+};
+
+// The first screens of "Start A New Game": its question and the sorting line.
+inline const std::string kStartAsk = kCallerClear + "\r\n\r\n" + Fg(14) +
+                                     "Before Starting A New Game.  Please Make Sure That There Are No Games\r\n"
+                                     "Waiting For Players!  Do You Still Want To Continue (y/N) ";
+inline const std::string kStartSorting = "\r\n" + Fg(12) + "Sorting Game Database.....\r\n";
