@@ -259,7 +259,7 @@ std::pair<int, int> DiceOnScreen(const std::string& screen) {
   }
   std::size_t title = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].ends_with("Hollerwick BBS Backgammon")) title = i;
+    if (lines[i].ends_with("Perf BBS Backgammon")) title = i;
   }
   const auto face = [&](std::size_t first) {
     int pips = 0;

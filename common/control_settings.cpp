@@ -83,7 +83,7 @@ void ApplyLine(std::string_view line, ControlSettings& settings) {
 void SetDefaultSettings(ControlSettings& settings) {
   settings.SysopFirst = "SysopFirstName";
   settings.SysopLast = "SysopLastName";
-  settings.BbsName = "BBSNameHere";
+  settings.BbsName = kPlaceholderBbsName;
   settings.Mono = false;
   settings.BbsType = "SPITFIRE";
   settings.ComPort = 0;

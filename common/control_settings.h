@@ -43,6 +43,10 @@ inline constexpr LineLimits kControlFileLimits{kTextFileLimits.lines, kControlLi
 // The default name of the setup program's control file.
 inline constexpr std::string_view kControlFileName = "Vellgame.ctl";
 
+// The BBS name that SetDefaultSettings gives a new control file: a
+// placeholder, not yet the sysop's own name.
+inline constexpr std::string_view kPlaceholderBbsName = "BBSNameHere";
+
 // Every field to the value a new control file gets.
 void SetDefaultSettings(ControlSettings& settings);
 

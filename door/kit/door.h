@@ -24,6 +24,9 @@ struct DoorSettings {
   // A caller who takes no byte this long while the door has a screen to
   // send has stopped reading: the call ends as on a hang-up.
   std::chrono::milliseconds write_idle_limit{SendLimits{}.idle};
+  // The BBS's own name from the control file (BBSNAME), for the door's
+  // screens; empty when the file has no BBSNAME line.
+  std::string bbs_name;
 };
 
 class Door {
@@ -57,6 +60,9 @@ class Door {
 
   // Sends everything buffered.
   void Flush();
+
+  // The BBS's name from the control file; empty when it names none.
+  const std::string& BbsName() const { return settings_.bbs_name; }
 
   // Minutes left in the call, rounded down; nullopt for no limit.
   std::optional<long> MinutesLeft() const;

@@ -177,6 +177,7 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
 
   // The caller's colours follow the drop file; MONO is the local screen's.
   plan.settings.colour = drop ? drop->ansi : true;
+  if (kit.bbs_name_given) plan.settings.bbs_name = kit.bbs_name;
   const std::optional<long> time_left = line.minutes ? line.minutes : (drop ? drop->minutes_left : std::nullopt);
   plan.settings.minutes_allowed = time_left ? std::min(*time_left, kit.max_time) : kit.max_time;
   if (line.write_idle_seconds) plan.settings.write_idle_limit = std::chrono::seconds(*line.write_idle_seconds);

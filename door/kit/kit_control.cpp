@@ -70,8 +70,10 @@ void TakeLine(KitSettings& settings, std::string_view line) {
     settings.sysop_first = TextAfterKey(line);
   else if (key == "SYSOPLAST")
     settings.sysop_last = TextAfterKey(line);
-  else if (key == "BBSNAME")
+  else if (key == "BBSNAME") {
     settings.bbs_name = TextAfterKey(line);
+    settings.bbs_name_given = true;
+  }
   else if (key == "MONO")
     settings.local_colour = false;
   else if (key == "COLOR")

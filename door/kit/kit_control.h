@@ -31,6 +31,7 @@ struct KitSettings {
   std::string sysop_first = "The";
   std::string sysop_last = "Sysop";
   std::string bbs_name = "The Not-Yet-Named bbs";
+  bool bbs_name_given = false;  // a BBSNAME line was there
   bool local_colour = true;  // off with MONO, on again with COLOR
   BbsType bbs_type = BbsType::Local;
   int com_port = 1;       // COMPORT or FORCECOM, low 8 bits

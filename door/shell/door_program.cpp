@@ -43,7 +43,7 @@ Date SystemDate() {
 void ShowTitle(Door& door) {
   door.DoorSetForeground(kYellow);
   door.DoorSetBackground(kBlue);
-  for (const auto line : kTitleLines) door.DoorWriteLine(line);
+  for (const auto& line : TitleLines(door.BbsName())) door.DoorWriteLine(line);
   door.DoorSetBackground(kBlack);
   door.DoorSetForeground(kGreen);
   door.DoorWriteLine();

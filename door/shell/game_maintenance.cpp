@@ -9,7 +9,7 @@ namespace {
 void ShowMaintenanceScreen(Door& door) {
   door.LocalClearScreen();
   door.LocalSetForeground(kYellow);
-  for (const auto line : kHeadingLines) door.LocalWriteLine(line);
+  for (const auto& line : HeadingLines(door.BbsName())) door.LocalWriteLine(line);
   door.LocalWriteLine();
   door.LocalWriteLine();
   door.LocalSetForeground(kWhite);

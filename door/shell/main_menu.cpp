@@ -55,7 +55,7 @@ void ShowMainMenu(Session& session) {
   const StatusSummary& status = session.status;
   door.DoorClearScreen();
   door.DoorSetForeground(kHeadingColour);
-  for (const auto line : kHeadingLines) door.DoorWriteLine(line);
+  for (const auto& line : HeadingLines(door.BbsName())) door.DoorWriteLine(line);
   door.DoorSetForeground(kWhite);
   door.DoorWriteLine();
   ShowStatusLine(door, "Total Games Finished:        ", std::to_string(status.GamesFinishedTotal));

@@ -5,6 +5,7 @@
 #include "common/cp437.h"
 #include "common/pc_colours.h"
 #include "common/text.h"
+#include "door/turn/bbs_name.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr std::string_view kLowerNumbersBar = "║    "_cp437;
 constexpr std::string_view kNumbersEnd = "║"_cp437;
 
 constexpr std::string_view kPip = "■"_cp437;
+
+// The header line "<BBS name> Backgammon" stays within 79 columns.
+constexpr std::size_t kHeaderNameWidth = 60;
 
 // Blank before a number below 10, so that it takes two columns.
 std::string_view PadBelowTen(int value) { return value < 10 ? " " : ""; }
@@ -117,7 +121,7 @@ void DrawBoard(Door& door, const GameRecord& game, const DiceFaces& faces) {
   const Board& board = game.board;
   door.DoorClearScreen();
   door.DoorSetForeground(kGreen);
-  door.DoorWriteLine("        Hollerwick BBS Backgammon");
+  door.DoorWriteLine("        " + ScreenBbsName(door.BbsName(), kHeaderNameWidth) + " Backgammon");
   door.DoorWriteLine();
 
   door.DoorWrite("   ");

@@ -17,8 +17,10 @@ VELL_DATA = os.environ.get("VELL_DATA", "")
 # The door's clear screen: a form feed, "erase display", "cursor home".
 CLEAR = "\f\x1b[2J\x1b[H"
 
+# BBSNAME holds the setup program's placeholder, so the screens show our own
+# name, "Hollerwick BBS".
 CONTROL_LINES = [
-    "SYSOPFIRST Test", "SYSOPLAST Sysop", "BBSNAME Test BBS", ";MONO", "BBSTYPE DOORSYS",
+    "SYSOPFIRST Test", "SYSOPLAST Sysop", "BBSNAME BBSNameHere", ";MONO", "BBSTYPE DOORSYS",
     ";ComPort", ";INTERNAL", "MAXTIME 60", "QUIET", "STATUS ON", "STATFORE 14", "STATBACK 1",
     ";COLOR1", ";43LINE", "MAXDAYS 30", "MAXGAMES 0",
 ]

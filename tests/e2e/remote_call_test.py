@@ -114,6 +114,25 @@ class RemoteCall(unittest.TestCase):
         self.assertEqual(call.output[call.seen:], CLEAR.encode())
         self.assertEqual(snapshot(self.data), before)
 
+    def test_the_control_files_bbs_name_stands_on_the_title_menu_and_board(self):
+        lines = [line.replace("BBSNAME BBSNameHere", "BBSNAME  Ann's Place ") for line in CONTROL_LINES]
+        with open(os.path.join(self.data, "Vellgame.ctl"), "wb") as f:
+            f.write(crlf(lines))
+        call = DoorCall(self.data, self.drop)
+        title = [line.replace(" " * 30 + "Hollerwick BBS" + " " * 33, " " * 31 + "Ann's Place" + " " * 35)
+                 for line in TITLE]
+        self.assertEqual(title[1], "█" + " " * 31 + "Ann's Place" + " " * 35 + "█")
+        self.assertEqual(call.expect("Hit Any Key..."), title_screen().replace(crlf(TITLE[1:2]), crlf(title[1:2])))
+        call.send("k")
+        menu = menu_screen(7, "1 ", "  2 3", "  3", "  1 2", "  2", 55)
+        heading = crlf([" " * 31 + "Ann's Place"]) + crlf(HEADING[1:2])
+        self.assertEqual(call.expect("Command: "), menu.replace(crlf(HEADING[0:2]), heading))
+        call.send("12\r")
+        self.assertIn(CLEAR.encode() + fg("0;32").encode() + b"        Ann's Place Backgammon\r\n",
+                      call.expect("Player O is "))
+        call.hang_up()
+        self.assertEqual(call.finish(), 0)
+
     def test_hang_up_at_any_prompt_ends_with_exit_code_zero_and_touches_nothing(self):
         before = snapshot(self.data)
         for keys, prompt in (("", "Hit Any Key..."), ("k", "Command: "), ("k1", " Select which game: "),

@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "SYSOP"}),
     [](const testing::TestParamInfo<LocalCase>& info) { return std::string(info.param.name); });
 
+TEST(DoorStart, TheBbsNameReachesTheScreensOnlyWhenTheControlFileGivesOne) {
+  EXPECT_EQ(Start({"BBSTYPE SYSOP", "BBSNAME  The  Board "}).Plan().settings.bbs_name, "The  Board");
+  // Without the line the kit keeps its own placeholder, which no screen shows.
+  EXPECT_EQ(Start({"BBSTYPE SYSOP"}).Plan().settings.bbs_name, "");
+}
+
 TEST(DoorStart, MonoTouchesOnlyTheLocalScreen) {
   Start start({"BBSTYPE SYSOP", "MONO"});
   const CallPlan plan = start.Plan();

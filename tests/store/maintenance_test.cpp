@@ -145,7 +145,7 @@ TEST_F(MaintenanceTest, ShowsItsScreenOnTheLocalScreenOnly) {
   Index({"0", "end"});
   RunOn(Date{1992, 9, 14});
   std::string expected = kCallerClear + Fg(14);
-  for (const auto line : kHeadingLines) expected += std::string(line) + "\r\n";
+  for (const auto& line : HeadingLines("")) expected += std::string(line) + "\r\n";
   expected += "\r\n\r\n" + Fg(15) + "                       Performing Game Maintenance\r\n";
   expected += "Maintenance: 0 games kept, 0 games removed, 0 side files removed\r\n";
   EXPECT_EQ(t.caller.local_only, expected);
