@@ -14,7 +14,6 @@
 class DiceSource;
 
 constexpr std::int16_t MaxGameNumber = kHighestGameNumber;
-constexpr std::int32_t BasePoints = 1;
 
 struct Session {
   Door& door;

@@ -1,27 +1,24 @@
-// The computer's whole turn as values: the answer to a pending challenge, its
-// own challenge, the move with the roll, and the end of the turn (the
-// hand-over, or the win). Pure; the game file and the screen are the turn's.
+// The computer's whole turn: its answers to the cube and its move, chosen
+// by the engine (the built-in one, or GNU Backgammon run as an outside
+// program), then played by the rules of a turn as a caller's are. The game
+// file and the screen are the turn's.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "door/computer/computer_player.h"
-#include "door/play/turn_history.h"
-#include "door/store/game_record.h"
+#include "door/play/turn_rules.h"
 
 struct ComputerTurnPlan {
-  GameRecord game;                                       // after the turn; TurnPlayer handed over, or the game finished
-  TurnRecord record;                                     // the turn for the history
-  std::string line;                                      // the move line played; empty for a roll without a move
-  bool won = false;                                      // the computer bore off its last piece
-  ChallengeAnswer answered = ChallengeAnswer::NotAsked;  // its answer to the caller's challenge
+  TurnOutcome outcome;  // the game after the turn, the history line, the win
+  std::string line;     // the move line played; empty for a roll without a move
 };
 
-// The computer's side in the game: O when it joined, X when it started.
-Side ComputerSide(const GameRecord& game, const std::string& computer_name);
+// The computer's choices in the game, whose TurnPlayer is the computer,
+// with the roll: the answers that the game asks for and the engine's line.
+[[nodiscard]] TurnChoices ComputerChoices(const GameRecord& game, const ComputerPlayer& computer, Roll roll);
 
-// The turn in the game, whose TurnPlayer is the computer, with the roll.
-// The date is the game file's form of today, for the history.
-ComputerTurnPlan PlanComputerTurn(const GameRecord& game, const ComputerPlayer& computer, int die1, int die2,
-                                  const std::string& date);
+// The turn in the game with the roll, as the rules play the computer's
+// choices. The date is the game file's form of today, for the history.
+[[nodiscard]] ComputerTurnPlan PlanComputerTurn(const GameRecord& game, const ComputerPlayer& computer, Roll roll,
+                                                const std::string& date);

@@ -1,11 +1,10 @@
 #include "door/engine/cube_decision.h"
 
 #include "door/engine/position_value.h"
+#include "door/play/doubling.h"
 
 namespace {
 
-// Challenges are offered and answered only up to this cube; it ends at 64.
-constexpr int kLastCubeToDouble = 32;
 constexpr double kFavourite = 0.5;
 constexpr double kClearlyAhead = 0.70;
 

@@ -47,8 +47,6 @@ struct BoardHash {
   std::size_t operator()(const Board& board) const { return PassKeyHash{}(PassKey{board, 0, 0, 0}); }
 };
 
-bool HasWon(const Board& board) { return board.HomeX == kPiecesPerSide || board.HomeO == kPiecesPerSide; }
-
 // The die values that a further move may still spend, without repeats.
 int UnspentValues(const TurnState& turn, const TrialPass& pass, int values[2]) {
   if (turn.Doubles) {
@@ -100,7 +98,7 @@ class LineSearch {
   void Explore(const TrialPass& pass, const std::string& line) {
     if (!seen_.insert(PassKey{pass.TrialBoard, pass.MovesMade, pass.Die1Used, pass.Die2Used}).second) return;
     if (pass.MovesMade > 0 && !UnplayedDieLeft(turn_, pass)) Accept(pass, line);
-    if (HasWon(pass.TrialBoard) || pass.MovesMade >= turn_.MovesAllowed || AllDiceSpent(turn_, pass)) return;
+    if (HasWon(pass.TrialBoard, turn_.MovingSide) || pass.MovesMade >= turn_.MovesAllowed || AllDiceSpent(turn_, pass)) return;
     for (const Move& move : CandidateMoves(turn_, pass)) {
       TrialPass next = pass;
       if (!TryMove(move.from, move.to, turn_, next).applied) continue;

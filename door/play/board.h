@@ -23,3 +23,8 @@ struct Board {
 
   bool operator==(const Board&) const = default;
 };
+
+// True when the side has borne off its last piece: the game is won.
+constexpr bool HasWon(const Board& board, Side side) {
+  return (side == kSideX ? board.HomeX : board.HomeO) == kPiecesPerSide;
+}

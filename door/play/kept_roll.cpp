@@ -37,14 +37,14 @@ std::optional<int> ReadDie(std::string_view text) {
 
 std::string RollFileName(int game_number) { return "Vgame" + std::to_string(game_number) + ".rol"; }
 
-std::string FormatKeptRoll(const KeptRoll& roll, std::string_view game_file) {
+std::string FormatKeptRoll(const KeptRoll& kept, std::string_view game_file) {
   std::string file(kMarker);
   file += kLineEnd;
-  file += std::to_string(roll.Die1) + " " + std::to_string(roll.Die2);
+  file += std::to_string(kept.roll.Die1) + " " + std::to_string(kept.roll.Die2);
   file += kLineEnd;
-  file += AnswerWord(roll.answers.to_challenge);
+  file += AnswerWord(kept.answers.to_challenge);
   file += kLineEnd;
-  file += AnswerWord(roll.answers.own_challenge);
+  file += AnswerWord(kept.answers.own_challenge);
   file += kLineEnd;
   file += std::to_string(game_file.size());
   file += kLineEnd;
@@ -71,5 +71,5 @@ std::optional<KeptRoll> ReadKeptRoll(std::string_view side_file, std::string_vie
   if (!IsDecimalDigits(head[4]) || head[4].size() > 5) return std::nullopt;
   const auto length = static_cast<std::size_t>(ReadNumber32(head[4]));
   if (length > kLongestCopy || length != rest.size() || rest != game_file) return std::nullopt;
-  return KeptRoll{*die1, *die2, {*to_challenge, *own_challenge}};
+  return KeptRoll{{*die1, *die2}, {*to_challenge, *own_challenge}};
 }

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
+#include "door/play/dice.h"
 #include "door/play/turn_answers.h"
 
 struct KeptRoll {
-  int Die1 = 1;  // Die1 <= Die2
-  int Die2 = 1;
+  Roll roll;
   TurnAnswers answers;
 
   bool operator==(const KeptRoll&) const = default;
@@ -35,7 +35,7 @@ struct KeptRoll {
 std::string RollFileName(int game_number);
 
 // The side file of the roll, bound to the game file's bytes.
-std::string FormatKeptRoll(const KeptRoll& roll, std::string_view game_file);
+std::string FormatKeptRoll(const KeptRoll& kept, std::string_view game_file);
 // The roll that the side file keeps for exactly this game file; nullopt when
 // the file keeps it for other contents or does not read as a kept roll.
 std::optional<KeptRoll> ReadKeptRoll(std::string_view side_file, std::string_view game_file);

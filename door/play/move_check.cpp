@@ -179,32 +179,28 @@ void ValidateMove(std::string_view from, std::string_view to, const TurnState& t
   if (tried.refusal != Refusal::None) verdict.Fail(RefusalMessage(tried.refusal, tried.token));
 }
 
-void ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board, MoveVerdict& verdict) {
-  if (!verdict.MoveOk) return;
-  TrialPass pass(board);
-  for (int k = 1; k <= LastMoveOfLine(turn); ++k) {
-    ValidateMove(moves.MoveFrom[k], moves.MoveTo[k], turn, pass, verdict);
-    if (!verdict.MoveOk) {
-      verdict.MoveError += kLineSuffix[k];
-      return;
-    }
-  }
-  if (UnplayedDieLeft(turn, pass)) {
-    verdict.Fail("You did not take enough turns, try again.");
-    return;
-  }
-  board = pass.TrialBoard;
-}
-
-std::vector<PlayedMove> PlayedMoves(const MoveList& moves, const TurnState& turn, const Board& board) {
+std::vector<PlayedMove> ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board,
+                                        MoveVerdict& verdict) {
+  if (!verdict.MoveOk) return {};
   TrialPass pass(board);
   std::vector<PlayedMove> played;
   for (int k = 1; k <= LastMoveOfLine(turn); ++k) {
     const Tried tried = TryMove(moves.MoveFrom[k], moves.MoveTo[k], turn, pass);
-    if (tried.refusal != Refusal::None) break;
-    if (!tried.applied) continue;
-    played.push_back({PlayedSpike(moves.MoveFrom[k], 'b', kFromBar), PlayedSpike(moves.MoveTo[k], 'h', kBorneOff)});
+    if (tried.refusal != Refusal::None) {
+      verdict.Fail(RefusalMessage(tried.refusal, tried.token));
+      verdict.MoveError += kLineSuffix[k];
+      return {};
+    }
+    if (tried.applied) {
+      played.push_back(
+          {PlayedSpike(moves.MoveFrom[k], 'b', kFromBar), PlayedSpike(moves.MoveTo[k], 'h', kBorneOff)});
+    }
   }
+  if (UnplayedDieLeft(turn, pass)) {
+    verdict.Fail("You did not take enough turns, try again.");
+    return {};
+  }
+  board = pass.TrialBoard;
   return played;
 }
 
@@ -228,7 +224,7 @@ bool CanPlayDie(const TurnState& turn, const TrialPass& pass, int die) {
 
 bool UnplayedDieLeft(const TurnState& turn, const TrialPass& pass) {
   const Board& board = pass.TrialBoard;
-  if (board.HomeX == kPiecesPerSide || board.HomeO == kPiecesPerSide) return false;
+  if (HasWon(board, turn.MovingSide)) return false;
   if (AllDiceSpent(turn, pass)) return false;
   if (pass.MovesMade == turn.MovesAllowed) return false;
   const bool die1_unspent = turn.Doubles ? pass.Die1Used < 2 : pass.Die1Used == 0;
@@ -244,8 +240,8 @@ bool HasAnyMove(const TurnState& turn, const Board& board) {
 MoveResult TryMoveLine(const Board& board, const TurnState& turn, std::string_view MoveLine) {
   MoveVerdict verdict;
   const MoveList moves = ParseMoveLine(MoveLine, turn.MovesAllowed, verdict);
-  MoveResult result{true, {}, board};
-  ValidateMoveLine(moves, turn, result.board, verdict);
+  MoveResult result{true, {}, board, {}};
+  result.moves = ValidateMoveLine(moves, turn, result.board, verdict);
   result.MoveOk = verdict.MoveOk;
   result.MoveError = std::move(verdict.MoveError);
   return result;

@@ -18,14 +18,12 @@ void ValidateMove(std::string_view from, std::string_view to, const TurnState& t
                   MoveVerdict& verdict);
 
 // Tries the moves of the line on a copy of the board; on success the board
-// holds the position after the line. A failure names its move
-// (" in Move Two") and leaves the board as it was.
-void ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board, MoveVerdict& verdict);
-
-// The moves of a legal line as ValidateMoveLine applies them to the board,
-// in order, the tokens read as spikes ("07" is 7, "B" the bar, "H" off);
-// tokens that it ignores are left out.
-std::vector<PlayedMove> PlayedMoves(const MoveList& moves, const TurnState& turn, const Board& board);
+// holds the position after the line, and the result is the moves as they
+// were applied, in order, the tokens read as spikes ("07" is 7, "B" the bar,
+// "H" off; tokens that the pass ignores left out). A failure names its move
+// (" in Move Two"), leaves the board as it was and gives no moves.
+std::vector<PlayedMove> ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board,
+                                         MoveVerdict& verdict);
 
 // True when some single move with the die passes ValidateMove on the pass's
 // trial board with the dice spent so far, and spends that die.
@@ -38,10 +36,12 @@ bool UnplayedDieLeft(const TurnState& turn, const TrialPass& pass);
 // True when the roll offers the side any move at all on the board.
 bool HasAnyMove(const TurnState& turn, const Board& board);
 
-// A whole line, parsed and validated: the new board, or the message.
+// A whole line, parsed and validated once: the new board and the moves as
+// applied, or the message.
 struct MoveResult {
   bool MoveOk = true;
   std::string MoveError;
   Board board;
+  std::vector<PlayedMove> moves;
 };
-MoveResult TryMoveLine(const Board& board, const TurnState& turn, std::string_view MoveLine);
+[[nodiscard]] MoveResult TryMoveLine(const Board& board, const TurnState& turn, std::string_view MoveLine);

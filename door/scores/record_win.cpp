@@ -30,19 +30,6 @@ std::vector<std::string> SortScoreFile(Door& door, const std::vector<std::string
 
 }  // namespace
 
-std::int32_t WinPoints(const GameRecord& game, const std::string& player_name, std::int32_t points) {
-  const bool loser_is_o = player_name == game.PlayerX;
-  const int loser_home = loser_is_o ? game.board.HomeO : game.board.HomeX;
-  const int loser_bar = loser_is_o ? game.board.BarO : game.board.BarX;
-  // Only pieces on the bar make a backgammon; pieces left in the winner's
-  // home board do not.
-  const bool backgammon = loser_home == 0 && loser_bar > 0;
-  const bool gammon = loser_home == 0 && loser_bar == 0;
-  if (backgammon) return points * 3;
-  if (gammon) return points * 2;
-  return points;
-}
-
 void ShowWinBanner(Door& door) {
   door.DoorSetForeground(kBannerColour);
   for (int i = 0; i < 3; ++i) door.DoorWriteLine();
@@ -52,13 +39,12 @@ void ShowWinBanner(Door& door) {
   door.DoorWriteLine("  Just a second while I write you score and sort the score file!");
 }
 
-void RecordWin(Session& session, const GameRecord& game, Transaction& change) {
+void RecordWin(Session& session, const Win& win, Transaction& change) {
   Door& door = session.door;
   door.DoorClearScreen();
   ShowWinBanner(door);
-  const std::int32_t points = WinPoints(game, session.PlayerName, game.CubeValue * BasePoints);
   // The update and the sort go into the change as one new file.
-  const auto credited = CreditWin(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName, points);
+  const auto credited = CreditWin(session.files.ReadLines(kScoreFile, kScoreFileLimits), win.winner, win.points);
   change.WriteLines(kScoreFile, SortScoreFile(door, credited.lines));
   // The score the file now holds for the caller; a new entry is picked up by
   // the next status scan.

@@ -11,7 +11,7 @@
 #include "common/data_dir.h"
 #include "common/date.h"
 #include "common/text_file.h"
-#include "door/store/game_record.h"
+#include "door/play/game_record.h"
 #include "door/store/transaction.h"
 
 // Player names are kept to their first 30 characters.

@@ -9,7 +9,7 @@
 #include "common/data_dir.h"
 #include "door/play/kept_roll.h"
 #include "door/play/turn_history.h"
-#include "door/store/game_record.h"
+#include "door/play/game_record.h"
 #include "door/store/transaction.h"
 
 // The roll kept for the turn of the game as loaded: only when the game file

@@ -117,6 +117,13 @@ std::array<std::string, 5> DieFace(int value) {
   return face;
 }
 
+DiceFaces FacesOf(Roll roll) {
+  DiceFaces faces;
+  faces.Die1Face = DieFace(roll.Die1);
+  faces.Die2Face = DieFace(roll.Die2);
+  return faces;
+}
+
 void DrawBoard(Door& door, const GameRecord& game, const DiceFaces& faces) {
   const Board& board = game.board;
   door.DoorClearScreen();

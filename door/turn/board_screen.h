@@ -6,7 +6,8 @@
 #include <string>
 
 #include "door/kit/door.h"
-#include "door/store/game_record.h"
+#include "door/play/dice.h"
+#include "door/play/game_record.h"
 
 // The pictures of the two dice, rows 1 to 4 (index 0 unused). Row 1 is empty
 // text; rows 2 to 4 are three characters of blanks and pips.
@@ -21,7 +22,10 @@ struct DiceFaces {
 DiceFaces BlankDiceFaces();
 
 // The face of one die value 1 to 6.
-std::array<std::string, 5> DieFace(int value);
+[[nodiscard]] std::array<std::string, 5> DieFace(int value);
+
+// The faces of the roll's dice, the smaller first.
+[[nodiscard]] DiceFaces FacesOf(Roll roll);
 
 // Clears the screen and draws the game's board with the dice faces.
 void DrawBoard(Door& door, const GameRecord& game, const DiceFaces& faces);

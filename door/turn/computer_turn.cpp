@@ -1,7 +1,6 @@
 #include "door/turn/computer_turn.h"
 
 #include "common/run_time_error.h"
-#include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
@@ -36,12 +35,12 @@ std::optional<GameRecord> LoadIfExists(const DataDir& files, int game_number) {
 Transaction TurnChange(const Session& session, int game_number, const ComputerTurnPlan& plan) {
   const DataDir& files = session.files;
   Transaction change;
-  change.WriteLines(GameFileName(game_number), GameLines(plan.game, session.Today));
-  AddTurnToHistory(change, files, game_number, plan.record);
-  if (plan.won) {
-    const std::string& name = session.computer.name;
-    const std::int32_t points = WinPoints(plan.game, name, plan.game.CubeValue * BasePoints);
-    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), name, points);
+  const TurnOutcome& outcome = plan.outcome;
+  change.WriteLines(GameFileName(game_number), GameLines(outcome.game, session.Today));
+  AddTurnToHistory(change, files, game_number, outcome.record);
+  if (outcome.win) {
+    const Win& win = *outcome.win;
+    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), win.winner, win.points);
     change.WriteLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
     change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
   }
@@ -60,13 +59,12 @@ std::optional<ComputerTurnPlan> PlayComputerTurn(Session& session, int game_numb
     const std::optional<GameRecord> loaded = LoadIfExists(files, game_number);
     if (!loaded || !IsComputersTurn(session.computer, *loaded)) return std::nullopt;
     // The move is chosen outside the lock: an outside engine may take seconds.
-    const DiceRoll roll = RollDice(session.dice);
     ComputerTurnPlan plan =
-        PlanComputerTurn(*loaded, session.computer, roll.Die1, roll.Die2, FormatDate(session.Today));
+        PlanComputerTurn(*loaded, session.computer, RollDice(session.dice), FormatDate(session.Today));
     const DataDirLock lock = LockForChange(files);
     if (LoadIfExists(files, game_number) != loaded) continue;
     TurnChange(session, game_number, plan).Commit(files);
-    plan.game.LastPlayed = FormatDate(session.Today);
+    plan.outcome.game.LastPlayed = FormatDate(session.Today);
     return plan;
   }
   return std::nullopt;
@@ -91,17 +89,17 @@ void PlayWaitingComputerTurns(Session& session) {
 void ShowComputerTurn(Session& session, const ComputerTurnPlan& plan) {
   Door& door = session.door;
   const std::string& name = session.computer.name;
-  DiceFaces faces;
-  faces.Die1Face = DieFace(plan.record.low_die);
-  faces.Die2Face = DieFace(plan.record.high_die);
-  DrawBoard(door, plan.game, faces);
-  WriteLastTurn(door, plan.game, plan.record);
+  const TurnOutcome& outcome = plan.outcome;
+  const TurnRecord& record = outcome.record;
+  DrawBoard(door, outcome.game, FacesOf(Roll::Of(record.low_die, record.high_die)));
+  WriteLastTurn(door, outcome.game, record);
+  const ChallengeAnswer answered = record.answers.to_challenge;
   // 18 board lines and the last turn: with the answer and the win below them
   // there is no room for an empty line before the 23-line pause.
-  if (plan.answered == ChallengeAnswer::NotAsked && !plan.won) door.DoorWriteLine();
-  if (plan.answered == ChallengeAnswer::Yes) door.DoorWriteLine(name + " accepted your challenge to double.");
-  if (plan.answered == ChallengeAnswer::No) door.DoorWriteLine(name + " refused your challenge to double.");
-  if (plan.won) door.DoorWriteLine(name + " has won this game.");
+  if (answered == ChallengeAnswer::NotAsked && !outcome.win) door.DoorWriteLine();
+  if (answered == ChallengeAnswer::Yes) door.DoorWriteLine(name + " accepted your challenge to double.");
+  if (answered == ChallengeAnswer::No) door.DoorWriteLine(name + " refused your challenge to double.");
+  if (outcome.win) door.DoorWriteLine(name + " has won this game.");
   door.DoorWriteLine("Hit any key...");
   door.DoorReadKey();
 }

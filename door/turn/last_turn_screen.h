@@ -3,7 +3,7 @@
 
 #include "door/kit/door.h"
 #include "door/play/turn_history.h"
-#include "door/store/game_record.h"
+#include "door/play/game_record.h"
 
 // "Last turn: BOB BROWN rolled 6-5 and moved 24-18 18-13." in light cyan,
 // the name taken from the game by the turn's side; white again after it.

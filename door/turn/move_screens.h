@@ -6,7 +6,7 @@
 
 #include "door/kit/door.h"
 #include "door/play/move_state.h"
-#include "door/store/game_record.h"
+#include "door/play/game_record.h"
 
 // The help screen, told from the side of the caller (only O moves from the
 // bottom right corner), then a key.

@@ -4,8 +4,8 @@
 
 #include "common/pc_colours.h"
 #include "common/text.h"
+#include "door/play/doubling.h"
 #include "door/play/move_check.h"
-#include "door/play/move_parse.h"
 #include "door/scores/record_win.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
@@ -13,7 +13,6 @@
 #include "door/store/transaction.h"
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
-#include "door/turn/doubling.h"
 #include "door/turn/move_screens.h"
 #include "door/turn/roll_dice.h"
 
@@ -36,14 +35,9 @@ ChallengeAnswer AnswerChallenge(Door& door, GameRecord& game, const std::string&
   return answer;
 }
 
-// The moves of a legal line on the board before it, for the history.
-std::vector<PlayedMove> MovesAsPlayed(std::string_view MoveLine, const TurnState& turn, const Board& board) {
-  MoveVerdict verdict;
-  return PlayedMoves(ParseMoveLine(MoveLine, turn.MovesAllowed, verdict), turn, board);
-}
-
 // The dice and answers of the turn: those kept from a visit that was broken
 // off after the roll, or asked and thrown now and kept before they are shown.
+// The game shown (game) has the answers applied.
 KeptRoll TheTurnsRoll(Session& session, GameRecord& game, int game_number, const std::string& opponent) {
   const GameRecord as_loaded = game;
   const std::optional<KeptRoll> kept = FindKeptRoll(session.files, game_number, as_loaded);
@@ -54,11 +48,34 @@ KeptRoll TheTurnsRoll(Session& session, GameRecord& game, int game_number, const
   KeptRoll roll;
   roll.answers.to_challenge = AnswerChallenge(session.door, game, opponent);
   roll.answers.own_challenge = OfferDouble(session.door, game, opponent);
-  const DiceRoll thrown = RollDice(session.dice);
-  roll.Die1 = thrown.Die1;
-  roll.Die2 = thrown.Die2;
+  roll.roll = RollDice(session.dice);
   KeepRoll(session.files, game_number, as_loaded, roll);
   return roll;
+}
+
+// The prompt until the rules accept a line; "?" shows the help.
+TurnOutcome ReadMoveLine(Session& session, const GameRecord& shown, const DiceFaces& faces, Side mover,
+                         const KeptRoll& kept, const GameRecord& as_loaded) {
+  Door& door = session.door;
+  MoveVerdict verdict;
+  // The same roll for every try; the board changes only with a legal line.
+  for (;;) {
+    DrawBoard(door, shown, faces);
+    door.DoorWriteLine();
+    door.DoorWriteLine();
+    door.DoorSetForeground(kMagenta);
+    door.DoorWrite("Please enter your move (or '?' for help): ");
+    door.DoorSetForeground(kWhite);
+    const std::string MoveLine = door.DoorReadLine();
+    if (MoveLine == "?") {
+      ShowMoveHelp(door, shown, session.PlayerName);
+      continue;
+    }
+    TurnPlay play = PlayTurn(as_loaded, mover, kept.roll, {kept.answers, MoveLine}, FormatDate(session.Today));
+    if (play.outcome) return std::move(*play.outcome);
+    verdict.Fail(play.refusal);
+    ShowMoveError(door, verdict);
+  }
 }
 
 // True when the game file still holds the game as this turn loaded it.
@@ -66,8 +83,6 @@ bool StillAsLoaded(const DataDir& files, int game_number, const GameRecord& as_l
   if (!files.Exists(GameFileName(game_number))) return false;
   return LoadGame(files, game_number) == as_loaded;
 }
-
-bool HasWon(const Board& board) { return board.HomeX == kPiecesPerSide || board.HomeO == kPiecesPerSide; }
 
 }  // namespace
 
@@ -85,26 +100,22 @@ ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opp
   return answer;
 }
 
-bool EndTurn(Session& session, GameRecord& game, int game_number, const GameRecord& as_loaded, const TurnRecord& turn) {
+bool EndTurn(Session& session, TurnOutcome& outcome, int game_number, const GameRecord& as_loaded) {
   bool saved = false;
   {
     const DataDirLock lock = LockForChange(session.files);
     if (StillAsLoaded(session.files, game_number, as_loaded)) {
       // A win writes the score file, the index and the game file: one change.
       Transaction change;
-      if (HasWon(game.board)) {
-        RecordWin(session, game, change);
-        game.Finished = "True";
+      if (outcome.win) {
+        RecordWin(session, *outcome.win, change);
         CountFinishedGame(session.files, change);
-        game.TurnPlayer.clear();
-      } else {
-        game.TurnPlayer = game.TurnPlayer == game.PlayerX ? game.PlayerO : game.PlayerX;
       }
-      SaveGame(change, game_number, game, session.Today);
-      AddTurnToHistory(change, session.files, game_number, turn);
+      SaveGame(change, game_number, outcome.game, session.Today);
+      AddTurnToHistory(change, session.files, game_number, outcome.record);
       change.EraseIfThere(session.files, RollFileName(game_number));
       change.Commit(session.files);
-      game.LastPlayed = FormatDate(session.Today);
+      outcome.game.LastPlayed = FormatDate(session.Today);
       saved = true;
     }
   }
@@ -118,52 +129,30 @@ bool EndTurn(Session& session, GameRecord& game, int game_number, const GameReco
   return saved;
 }
 
-void TakeTurn(Session& session, GameRecord& game, int game_number) {
+void TakeTurn(Session& session, const GameRecord& as_loaded, int game_number) {
   Door& door = session.door;
-  const GameRecord as_loaded = game;
-  const bool caller_is_x = session.PlayerName == game.PlayerX;
-  const std::string opponent = caller_is_x ? game.PlayerO : game.PlayerX;
+  // The game as the screens show it: with the turn's answers, then its move.
+  GameRecord game = as_loaded;
+  const Side mover = SideOf(game, session.PlayerName);
+  const std::string& opponent = mover == kSideX ? game.PlayerO : game.PlayerX;
 
   const KeptRoll kept = TheTurnsRoll(session, game, game_number, opponent);
-  MoveVerdict verdict;
-  const DiceRoll roll = RollOf(kept.Die1, kept.Die2);
-  const TurnState turn = MakeTurnState(roll.Die1, roll.Die2, caller_is_x ? kSideX : kSideO);
-  TurnRecord record{
-      FormatDate(session.Today), caller_is_x ? 'X' : 'O', roll.Die2, roll.Die1, {}, kept.answers, game.CubeValue};
+  const DiceFaces faces = FacesOf(kept.roll);
+  const TurnState turn = MakeTurnState(kept.roll.Die1, kept.roll.Die2, mover);
 
   if (!HasAnyMove(turn, game.board)) {
+    MoveVerdict verdict;
     verdict.Fail("Sorry but you have no move!");
-    DrawBoard(door, game, roll.faces);
+    DrawBoard(door, game, faces);
     ShowMoveError(door, verdict);
-    EndTurn(session, game, game_number, as_loaded, record);
+    TurnPlay play = PlayTurn(as_loaded, mover, kept.roll, {kept.answers, std::nullopt}, FormatDate(session.Today));
+    EndTurn(session, play.outcome.value(), game_number, as_loaded);
     return;
   }
 
-  // The same roll for every try; the board changes only with a legal line.
-  for (;;) {
-    DrawBoard(door, game, roll.faces);
-    door.DoorWriteLine();
-    door.DoorWriteLine();
-    door.DoorSetForeground(kMagenta);
-    door.DoorWrite("Please enter your move (or '?' for help): ");
-    door.DoorSetForeground(kWhite);
-    const std::string MoveLine = door.DoorReadLine();
-    if (MoveLine == "?") {
-      ShowMoveHelp(door, game, session.PlayerName);
-      continue;
-    }
-    const MoveResult result = TryMoveLine(game.board, turn, MoveLine);
-    if (result.MoveOk) {
-      record.moves = MovesAsPlayed(MoveLine, turn, game.board);
-      game.board = result.board;
-      break;
-    }
-    verdict.Fail(result.MoveError);
-    ShowMoveError(door, verdict);
-  }
-
-  DrawBoard(door, game, roll.faces);
-  if (!EndTurn(session, game, game_number, as_loaded, record)) return;
+  TurnOutcome outcome = ReadMoveLine(session, game, faces, mover, kept, as_loaded);
+  DrawBoard(door, outcome.game, faces);
+  if (!EndTurn(session, outcome, game_number, as_loaded)) return;
   door.DoorSetForeground(kWhite);
   door.DoorWriteLine();
   door.DoorWriteLine("Hit any key...");

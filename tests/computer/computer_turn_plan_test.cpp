@@ -24,13 +24,13 @@ const char* kStart = "X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5";
 
 TEST(ComputerTurnPlan, PlaysAnAcceptedLineAndHandsTheTurnOver) {
   const GameRecord game = Game(kStart);
-  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 1, 3, "9/14/1992");
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(1, 3), "9/14/1992");
   const MoveResult check = TryMoveLine(game.board, MakeTurnState(1, 3, kSideO), plan.line);
   ASSERT_TRUE(check.MoveOk) << plan.line;
-  EXPECT_EQ(plan.game.board, check.board);
-  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
-  EXPECT_FALSE(plan.won);
-  EXPECT_EQ(FormatTurnLine(plan.record), "9/14/1992 O 3-1 8-5 6-5");
+  EXPECT_EQ(plan.outcome.game.board, check.board);
+  EXPECT_EQ(plan.outcome.game.TurnPlayer, "JOHN SMITH");
+  EXPECT_FALSE(plan.outcome.win);
+  EXPECT_EQ(FormatTurnLine(plan.outcome.record), "9/14/1992 O 3-1 8-5 6-5");
 }
 
 TEST(ComputerTurnPlan, AnswersTheCallersChallengeAndChallengesInTurn) {
@@ -59,41 +59,41 @@ TEST(ComputerTurnPlan, AnswersTheCallersChallengeAndChallengesInTurn) {
     GameRecord game = Game(c.board);
     game.CubeValue = static_cast<std::uint8_t>(c.cube);
     game.DoubleOffered = c.offered;
-    const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 2, 1, "9/14/1992");
-    EXPECT_EQ(plan.answered, c.answered) << c.name;
-    EXPECT_EQ(plan.game.CubeValue, c.cube_after) << c.name;
-    EXPECT_EQ(plan.game.DoubleOffered, c.offered_after) << c.name;
-    EXPECT_EQ(plan.record.cube, c.cube_after) << c.name;
+    const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(2, 1), "9/14/1992");
+    EXPECT_EQ(plan.outcome.record.answers.to_challenge, c.answered) << c.name;
+    EXPECT_EQ(plan.outcome.game.CubeValue, c.cube_after) << c.name;
+    EXPECT_EQ(plan.outcome.game.DoubleOffered, c.offered_after) << c.name;
+    EXPECT_EQ(plan.outcome.record.cube, c.cube_after) << c.name;
   }
 }
 
 TEST(ComputerTurnPlan, ARollWithoutAMoveHandsTheTurnOver) {
   // O on the bar, X holds 19 to 24.
   const GameRecord game = Game("X 19:2 20:2 21:2 22:2 23:2 24:5 / O bar:1 1:14");
-  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 4, 6, "9/14/1992");
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(4, 6), "9/14/1992");
   EXPECT_EQ(plan.line, "");
-  EXPECT_EQ(plan.game.board, game.board);
-  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
-  EXPECT_EQ(FormatTurnLine(plan.record), "9/14/1992 O 6-4 none");
+  EXPECT_EQ(plan.outcome.game.board, game.board);
+  EXPECT_EQ(plan.outcome.game.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(FormatTurnLine(plan.outcome.record), "9/14/1992 O 6-4 none");
 }
 
 TEST(ComputerTurnPlan, BearingOffTheLastPieceWins) {
   const GameRecord game = Game("X 1:5 2:5 3:5 / O 2:1 home:14");
-  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 2, 5, "9/14/1992");
-  EXPECT_TRUE(plan.won);
-  EXPECT_EQ(plan.game.Finished, "True");
-  EXPECT_EQ(plan.game.TurnPlayer, "");
-  EXPECT_EQ(plan.game.board.HomeO, kPiecesPerSide);
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(2, 5), "9/14/1992");
+  EXPECT_TRUE(plan.outcome.win);
+  EXPECT_EQ(plan.outcome.game.Finished, "True");
+  EXPECT_EQ(plan.outcome.game.TurnPlayer, "");
+  EXPECT_EQ(plan.outcome.game.board.HomeO, kPiecesPerSide);
 }
 
 TEST(ComputerTurnPlan, TheComputerPlaysXInAGameItStarted) {
   GameRecord game = Game(kStart);
   game.PlayerX = "THE COMPUTER";
   game.PlayerO = "JOHN SMITH";
-  EXPECT_EQ(ComputerSide(game, "THE COMPUTER"), kSideX);
-  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, 1, 3, "9/14/1992");
+  EXPECT_EQ(SideOf(game, "THE COMPUTER"), kSideX);
+  const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(1, 3), "9/14/1992");
   EXPECT_TRUE(TryMoveLine(game.board, MakeTurnState(1, 3, kSideX), plan.line).MoveOk) << plan.line;
-  EXPECT_EQ(plan.game.TurnPlayer, "JOHN SMITH");
+  EXPECT_EQ(plan.outcome.game.TurnPlayer, "JOHN SMITH");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/store/game_record.h"
+#include "door/play/game_record.h"
 
 Board MakeBoard(std::string_view diagram);
 

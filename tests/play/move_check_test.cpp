@@ -109,7 +109,7 @@ TEST(ValidateMoveLine, CommitsOnlyALegalLine) {
   EXPECT_EQ(board, MakeBoard("X 1:2 12:5 17:2 19:4 20:2 / O 24:2 13:5 8:3 6:5"));
 }
 
-TEST(PlayedMoves, AreTheMovesOfTheLegalLineAsApplied) {
+TEST(ValidateMoveLine, GivesTheMovesOfTheLegalLineAsApplied) {
   const struct {
     const char* name;
     const char* board;
@@ -143,9 +143,10 @@ TEST(PlayedMoves, AreTheMovesOfTheLegalLineAsApplied) {
     MoveVerdict verdict;
     const MoveList moves = ParseMoveLine(c.line, turn.MovesAllowed, verdict);
     Board after = board;
-    ValidateMoveLine(moves, turn, after, verdict);
+    const std::vector<PlayedMove> played = ValidateMoveLine(moves, turn, after, verdict);
     ASSERT_TRUE(verdict.MoveOk) << c.name << ": " << verdict.MoveError;
-    EXPECT_EQ(PlayedMoves(moves, turn, board), c.played) << c.name;
+    EXPECT_EQ(played, c.played) << c.name;
+    EXPECT_EQ(TryMoveLine(board, turn, c.line).moves, c.played) << c.name;
   }
 }
 

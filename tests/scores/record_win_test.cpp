@@ -30,39 +30,6 @@ GameRecord WonGame(bool caller_is_x, int cube, int loser_home, int loser_bar) {
   return game;
 }
 
-struct WinCase {
-  const char* name;
-  bool caller_is_x;
-  int cube;
-  int loser_home;
-  int loser_bar;
-  std::int32_t expected;
-};
-
-class WinPointsByKind : public testing::TestWithParam<WinCase> {};
-
-TEST_P(WinPointsByKind, MultipliesTheCubeByTheKindOfWin) {
-  const auto& c = GetParam();
-  const GameRecord game = WonGame(c.caller_is_x, c.cube, c.loser_home, c.loser_bar);
-  EXPECT_EQ(WinPoints(game, "JOHN SMITH", game.CubeValue * BasePoints), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Wins, WinPointsByKind,
-    testing::Values(WinCase{"PlainWin", true, 1, 1, 0, 1}, WinCase{"PlainWinLoserOnTheBar", true, 1, 3, 2, 1},
-                    WinCase{"Gammon", true, 1, 0, 0, 2}, WinCase{"Backgammon", true, 1, 0, 1, 3},
-                    WinCase{"GammonCubeFour", true, 4, 0, 0, 8}, WinCase{"PlainWinCube32", true, 32, 14, 0, 32},
-                    WinCase{"BackgammonCube64", true, 64, 0, 2, 192}, WinCase{"CallerIsOPlainWin", false, 2, 5, 0, 2},
-                    WinCase{"CallerIsOGammon", false, 2, 0, 0, 4}, WinCase{"CallerIsOBackgammon", false, 1, 0, 1, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(WinPoints, LoserPiecesInTheWinnersHomeBoardMakeOnlyAGammon) {
-  GameRecord game = WonGame(true, 1, 0, 0);
-  game.board.SpikeOwner[20] = kSideO;
-  game.board.SpikeCount[20] = 2;
-  EXPECT_EQ(WinPoints(game, "JOHN SMITH", 1), 2);
-}
-
 class RecordWinTest : public testing::Test {
  protected:
   RecordWinTest() { t.session.PlayerName = "JOHN SMITH"; }
@@ -77,8 +44,9 @@ class RecordWinTest : public testing::Test {
 
   // The win committed alone, as the end of a turn commits it with the game.
   void Win(const GameRecord& game) {
+    const Side side = SideOf(game, "JOHN SMITH");
     Transaction change;
-    RecordWin(t.session, game, change);
+    RecordWin(t.session, ::Win{side, "JOHN SMITH", WinPoints(game.board, side, game.CubeValue)}, change);
     change.Commit(t.files);
   }
 

@@ -85,7 +85,7 @@ TEST(DrawBoard, StartPosition) {
 TEST(DrawBoard, MiddleGameWithBarsHomesAndTheCubeAt64) {
   const Board board = MakeBoard("X 12:10 17:1 bar:2 home:2 / O 6:2 24:1 bar:1 home:11");
   ScriptedDice dice{{5, 2}};
-  const DiceRoll roll = RollDice(dice);
+  const DiceFaces faces = FacesOf(RollDice(dice));
   const std::string top_rows_1_2 =
       kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + "{15}O   {14}" + Repeat(kEdge, 6) + kDie;
   const std::string top_rows_3_4 = kEdge + "{10}X   {14}" + Repeat(kEdge, 4) + kBar + Repeat(kEdge, 7) + kDie;
@@ -112,7 +112,7 @@ TEST(DrawBoard, MiddleGameWithBarsHomesAndTheCubeAt64) {
       "{14}   " + Repeat(" 0  ", 4) + "{10} 1  {14} 0  {15}   1    {14}" + Repeat(" 0  ", 5) + "{15} 1  {10}   Home",
       "{14}    Player X is {10}JOHN SMITH   {14}       Player O is {15}MARY JONES",
   });
-  EXPECT_EQ(SentAsUtf8(Drawn(Game(board, 64), roll.faces)), expected);
+  EXPECT_EQ(SentAsUtf8(Drawn(Game(board, 64), faces)), expected);
 }
 
 TEST(DrawBoard, GameWaitingForItsSecondPlayer) {
@@ -147,7 +147,7 @@ TEST(DrawBoard, GameWaitingForItsSecondPlayer) {
 TEST(DrawBoard, CountsStandInTheirSpikesColumns) {
   const Board board = MakeBoard("X 12:12 1:1 24:2 bar:0 home:0 / O 7:3 6:9 13:1 bar:2 home:0");
   ScriptedDice dice{{6, 1}};
-  const auto lines = ScreenLines(Drawn(Game(board, 8), RollDice(dice).faces));
+  const auto lines = ScreenLines(Drawn(Game(board, 8), FacesOf(RollDice(dice))));
   ASSERT_EQ(lines.size(), 18u);
   const int top_columns[12] = {4, 8, 12, 16, 20, 24, 36, 40, 44, 48, 52, 56};
   const char* top_counts[12] = {"12", "0", "0", "0", "0", "3", "9", "0", "0", "0", "0", "1"};
@@ -212,13 +212,14 @@ TEST(DiceFaces, EachValueHasItsPips) {
 
 TEST(RollDice, PutsTheSmallerDieFirst) {
   ScriptedDice dice{{5, 2}, {3, 3}};
-  const DiceRoll first = RollDice(dice);
+  const Roll first = RollDice(dice);
   EXPECT_EQ(first.Die1, 2);
   EXPECT_EQ(first.Die2, 5);
-  EXPECT_EQ(first.faces.Die1Face, DieFace(2));
-  EXPECT_EQ(first.faces.Die2Face, DieFace(5));
-  EXPECT_EQ(first.faces.Die1Face[2], "\xFE  ");
-  const DiceRoll second = RollDice(dice);
+  const DiceFaces faces = FacesOf(first);
+  EXPECT_EQ(faces.Die1Face, DieFace(2));
+  EXPECT_EQ(faces.Die2Face, DieFace(5));
+  EXPECT_EQ(faces.Die1Face[2], "\xFE  ");
+  const Roll second = RollDice(dice);
   EXPECT_EQ(second.Die1, 3);
   EXPECT_EQ(second.Die2, 3);
 }

@@ -3,17 +3,17 @@
 // carries to the opponent's turn.
 #pragma once
 
+#include "door/play/game_record.h"
 #include "door/play/turn_answers.h"
-#include "door/store/game_record.h"
 
 // Challenges are offered and answered only up to this cube; it ends at 64.
 inline constexpr int kLastCubeToDouble = 32;
 
 // True when the game asks the opponent's pending challenge at the turn's start.
-bool ChallengeIsPending(const GameRecord& game);
-// True when the game asks the caller's own challenge question (the cube as
+[[nodiscard]] bool ChallengeIsPending(const GameRecord& game);
+// True when the game asks the mover's own challenge question (the cube as
 // it stands after the answer to a pending challenge).
-bool OwnChallengeIsAsked(const GameRecord& game);
+[[nodiscard]] bool OwnChallengeIsAsked(const GameRecord& game);
 
 // The answer to the pending challenge: yes doubles the cube and clears it.
 void ApplyChallengeAnswer(GameRecord& game, ChallengeAnswer answer);
@@ -22,6 +22,6 @@ void ApplyOwnChallenge(GameRecord& game, ChallengeAnswer answer);
 
 // True when the answers are the ones that the game's questions can have had:
 // an answer exactly where the question is asked.
-bool AnswersFit(const GameRecord& game, const TurnAnswers& answers);
+[[nodiscard]] bool AnswersFit(const GameRecord& game, const TurnAnswers& answers);
 // Both answers in the order of the turn.
 void ApplyAnswers(GameRecord& game, const TurnAnswers& answers);

@@ -1,4 +1,4 @@
-#include "door/turn/doubling.h"
+#include "door/play/doubling.h"
 
 #include <cstdint>
 
