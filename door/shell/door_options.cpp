@@ -55,6 +55,10 @@ constexpr LongOption kLongOptions[] = {
      [](DoorOptions& options, const std::optional<std::string>& value) { options.bulletin_directory = value; }},
     {"backup", OptionValue::Required,
      [](DoorOptions& options, const std::optional<std::string>& value) { options.backup_directory = value; }},
+    {"waiting", OptionValue::None,
+     [](DoorOptions& options, const std::optional<std::string>&) { options.waiting = true; }},
+    {"export", OptionValue::Required,
+     [](DoorOptions& options, const std::optional<std::string>& value) { options.export_directory = value; }},
 };
 
 const LongOption* FindOption(std::string_view name) {

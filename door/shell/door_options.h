@@ -23,6 +23,11 @@ struct DoorOptions {
   std::optional<std::string> bulletin_directory;
   // "--backup DIR": the directory to copy the data files into.
   std::optional<std::string> backup_directory;
+  // "--waiting": the caller's one line at log-on on the games that wait
+  // for their turn, then the end.
+  bool waiting = false;
+  // "--export DIR": the directory to write the games' match files into.
+  std::optional<std::string> export_directory;
   // The arguments for the kit, in their order, without the long options.
   std::vector<std::string> kit_arguments;
 };

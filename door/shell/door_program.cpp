@@ -24,6 +24,7 @@
 #include "door/shell/read_limits.h"
 #include "door/shell/scan_status.h"
 #include "door/shell/screens.h"
+#include "door/shell/waiting_notice.h"
 #include "door/store/data_backup.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
@@ -159,12 +160,18 @@ int RunDoorProgram(int argc, char** argv) {
     std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();
   }
+  // The log-on line waits for no key, so the caller's time cannot run out.
+  if (options.waiting) call->settings.minutes_allowed.reset();
   Door door(*call->channel, call->clock, files, call->settings);
   door.first_name = call->first_name;
   door.last_name = call->last_name;
   ClockDice dice;
   try {
-    RunCall(door, files, dice, ComputerOf(options));
+    if (options.waiting) {
+      ShowWaitingNotice(door, files);
+    } else {
+      RunCall(door, files, dice, ComputerOf(options));
+    }
     door.Flush();
   } catch (const CallEnded& ended) {
     if (ended.WhyEnded() == CallEnded::Reason::CarrierLost) {

@@ -4,6 +4,7 @@
 
 std::string DoorUsageText() {
   return "Usage: vellgame [switches]\n"
+         "       vellgame --waiting [switches]\n"
          "       vellgame --bulletin DIR | --backup DIR\n"
          "       vellgame --help | --version\n"
          "\n"
@@ -38,6 +39,9 @@ std::string DoorUsageText() {
          "  --computer-engine=gnubg\n"
          "               with --computer: the computer asks GNU Backgammon\n"
          "               for its moves; its own engine when gnubg fails\n"
+         "  --waiting    for a BBS's log-on: one line to the caller of the\n"
+         "               drop file naming the games that wait for their turn\n"
+         "               (nothing when none), and end\n"
          "  --bulletin DIR\n"
          "               write the 40 best scores of the score file into DIR\n"
          "               as VScores.ans (ANSI, code page 437) and VScores.asc\n"

@@ -15,10 +15,18 @@ VELLGAME = os.environ["VELLGAME"]
 GUIDES = pathlib.Path(__file__).resolve().parents[2] / "docs" / "bbs"
 PACKAGES = ["synchronet", "mystic", "enigma", "wwiv", "talisman", "maximus-ng"]
 SECTIONS = ["Where things go", "The door's entry", "Standard I/O or socket", "Drop file",
-            "Code page and UTF-8 callers", "Several nodes", "Nightly maintenance", "Quirks the door handles"]
+            "Code page and UTF-8 callers", "Several nodes", "Your turn at log-on", "Nightly maintenance",
+            "Quirks the door handles"]
 # A switch: "/" and one capital letter, then its value (paths go on in
 # small letters: /opt/bbs).
 SWITCH = re.compile(r"^/([A-Z])")
+
+
+def door_long_options():
+    """The long options that the door's --help text lists."""
+    text = subprocess.run([VELLGAME, "--help"], capture_output=True, text=True, timeout=30,
+                          stdin=subprocess.DEVNULL).stdout
+    return set(re.findall(r"(?m)^  (--[a-z-]+)", text))
 
 
 def door_switch_letters():
@@ -66,6 +74,8 @@ class BbsGuides(unittest.TestCase):
     def test_command_lines_use_the_launchers_arguments_and_the_doors_switches(self):
         known = door_switch_letters()
         self.assertTrue({"D", "N", "R", "H", "I", "T", "U"} <= known, known)
+        options = door_long_options()
+        self.assertIn("--waiting", options)
         for name in PACKAGES + ["other", "README"]:
             page = (GUIDES / f"{name}.md").read_text()
             for arguments in launcher_lines(page):
@@ -75,11 +85,17 @@ class BbsGuides(unittest.TestCase):
                     self.assertFalse(any(SWITCH.match(a) for a in arguments[:2]), arguments)
                     for argument in arguments[3:] if len(arguments) > 2 and not SWITCH.match(
                             arguments[2]) else arguments[2:]:
+                        if argument.startswith("--"):
+                            self.assertIn(argument, options)
+                            continue
                         self.assertRegex(argument, SWITCH)
                         self.assertIn(SWITCH.match(argument).group(1), known)
             for arguments in door_arguments(page):
                 with self.subTest(page=name, args=arguments):
                     for argument in arguments:
+                        if argument.startswith("--"):
+                            self.assertIn(argument, options)
+                            continue
                         self.assertIn(SWITCH.match(argument).group(1), known)
 
     def test_every_package_page_starts_the_door_with_a_drop_file(self):

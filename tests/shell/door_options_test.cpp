@@ -16,6 +16,8 @@ struct OptionCase {
   std::vector<std::string> kit_arguments;
   std::optional<std::string> bulletin_directory;
   std::optional<std::string> backup_directory;
+  bool waiting = false;
+  std::optional<std::string> export_directory;
 };
 
 class LongOptionTable : public testing::TestWithParam<OptionCase> {};
@@ -28,6 +30,8 @@ TEST_P(LongOptionTable, ReadsTheOptions) {
   EXPECT_EQ(options.kit_arguments, expected.kit_arguments);
   EXPECT_EQ(options.bulletin_directory, expected.bulletin_directory);
   EXPECT_EQ(options.backup_directory, expected.backup_directory);
+  EXPECT_EQ(options.waiting, expected.waiting);
+  EXPECT_EQ(options.export_directory, expected.export_directory);
 }
 
 INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
@@ -51,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(DoorOptions, LongOptionTable,
                                          OptionCase{.name = "BackupDirectory",
                                                     .arguments = {"--backup", "/var/backups/bbs"},
                                                     .backup_directory = "/var/backups/bbs"},
+                                         OptionCase{.name = "WaitingKeepsTheDropFileSwitches",
+                                                    .arguments = {"/D/bbs/node1/door.sys", "--waiting", "/N1"},
+                                                    .kit_arguments = {"/D/bbs/node1/door.sys", "/N1"},
+                                                    .waiting = true},
+                                         OptionCase{.name = "ExportDirectory",
+                                                    .arguments = {"--export=/var/archive/games"},
+                                                    .export_directory = "/var/archive/games"},
                                          OptionCase{.name = "DoubleDashEndsTheOptions",
                                                     .arguments = {"--help", "--", "--version", "/L"},
                                                     .help = true,
@@ -68,6 +79,8 @@ TEST(DoorOptions, RefusesWhatItCannotMean) {
       {{"--help=yes"}, "vellgame: the option \"--help\" takes no value; \"vellgame --help\" shows the usage"},
       {{"--help", "--x=1"}, "vellgame: unknown option \"--x\"; \"vellgame --help\" shows the usage"},
       {{"--bulletin"}, "vellgame: the option \"--bulletin\" needs a value; \"vellgame --help\" shows the usage"},
+      {{"--export"}, "vellgame: the option \"--export\" needs a value; \"vellgame --help\" shows the usage"},
+      {{"--waiting=1"}, "vellgame: the option \"--waiting\" takes no value; \"vellgame --help\" shows the usage"},
   };
   for (const auto& c : cases) {
     try {
