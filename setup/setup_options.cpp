@@ -20,6 +20,8 @@ SetupOptions ParseSetupOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (argument == "--version") {
       options.version = true;
+    } else if (argument == "--defaults") {
+      options.defaults = true;
     } else {
       throw SetupOptionError{"vellsetup: unknown option \"" + argument + "\"; \"vellsetup --help\" shows the usage"};
     }

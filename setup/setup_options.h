@@ -9,6 +9,8 @@
 struct SetupOptions {
   bool help = false;     // "--help" or "-h"
   bool version = false;  // "--version"
+  // "--defaults": the files made with their defaults, without a terminal.
+  bool defaults = false;
   // The first name given, as typed; "Vellgame.ctl" without one. Further
   // names are ignored.
   std::string control_name;

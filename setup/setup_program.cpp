@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -38,13 +39,52 @@ ControlFile Locate(const DataDir& files, std::string_view control_name) {
   return {DataDir(directory), path.filename().string()};
 }
 
+// The one line on standard error when --defaults cannot make a file: the
+// file, its directory and the system's reason.
+std::string DefaultsFailureLine(const RunTimeError& error, const DataDir& files, std::string_view control_name) {
+  const ControlFile control = Locate(files, control_name);
+  const DataDir& place = error.File() == control.name ? control.directory : files;
+  std::error_code ignored;
+  std::string directory = std::filesystem::absolute(place.Root(), ignored).lexically_normal().string();
+  if (directory.size() > 1 && directory.ends_with('/')) directory.pop_back();
+  return "vellsetup: --defaults cannot make " + error.File() + " in " + directory + ": " + error.Reason();
+}
+
 }  // namespace
 
-void CreateDataFiles(const DataDir& files) {
+std::vector<std::string> CreateDataFiles(const DataDir& files) {
   // A change that a door stopped in the middle of goes first.
   const auto lock = LockForChange(files);
-  files.CreateNew(kScoreFile, kScoreFirstContent);
-  files.CreateNew(kIndexFile, kIndexFirstContent);
+  std::vector<std::string> created;
+  if (files.CreateNew(kScoreFile, kScoreFirstContent)) created.emplace_back(kScoreFile);
+  if (files.CreateNew(kIndexFile, kIndexFirstContent)) created.emplace_back(kIndexFile);
+  return created;
+}
+
+std::string CreateDefaultFiles(const DataDir& files, std::string_view control_name) {
+  const ControlFile control = Locate(files, control_name);
+  ControlSettings settings;
+  SetDefaultSettings(settings);
+  std::string content;
+  for (const std::string& line : ControlLines(settings)) content += line + "\r\n";
+  std::vector<std::string> created;
+  if (control.directory.CreateNew(control.name, content)) created.emplace_back(control_name);
+  for (std::string& name : CreateDataFiles(files)) created.push_back(std::move(name));
+
+  std::vector<std::string> kept;
+  for (const std::string_view name : {control_name, kScoreFile, kIndexFile}) {
+    if (std::find(created.begin(), created.end(), name) == created.end()) kept.emplace_back(name);
+  }
+  const auto listed = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
+  std::string line = "vellsetup: ";
+  if (!created.empty()) line += "created " + listed(created);
+  if (!created.empty() && !kept.empty()) line += "; ";
+  if (!kept.empty()) line += "kept " + listed(kept) + " as " + (kept.size() == 1 ? "it was" : "they were");
+  return line;
 }
 
 int RunSetupProgram(Console& console, const DataDir& files, std::string_view control_name) {
@@ -91,6 +131,16 @@ int SetupMain(int argc, const char* const* argv) {
     return kExitOk;
   }
   const std::string& control_name = options.control_name;
+  if (options.defaults) {
+    const DataDir files(".");
+    try {
+      std::cout << CreateDefaultFiles(files, control_name) << std::endl;
+    } catch (const RunTimeError& error) {
+      std::cerr << DefaultsFailureLine(error, files, control_name) << std::endl;
+      return kExitBadStart;
+    }
+    return kExitOk;
+  }
   std::optional<RunTimeError> failure;
   int exit_code = kExitOk;
   {

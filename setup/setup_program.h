@@ -4,13 +4,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/data_dir.h"
 #include "setup/console.h"
 
 // Creates the score file and the game index with their first contents, each
 // only when no file of its name exists; an existing file is never touched.
-void CreateDataFiles(const DataDir& files);
+// Returns the names of the files it created.
+std::vector<std::string> CreateDataFiles(const DataDir& files);
+
+// "vellsetup --defaults": the control file with its default lines, the score
+// file and the game index, each only where no file of its name exists.
+// Returns the line that says what was created and what kept; a failed file
+// operation throws RunTimeError.
+std::string CreateDefaultFiles(const DataDir& files, std::string_view control_name);
 
 // One run in the directory files (the current directory for the program).
 // control_name is relative to that directory unless it is absolute. Returns

@@ -115,6 +115,37 @@ class SetupOptions(ProgramCase):
         self.check_untouched(["Node2.ctl", "-z"], 2, lambda out: self.assertEqual(out, b""), message)
 
 
+class SetupDefaults(unittest.TestCase):
+    """vellsetup --defaults as an install script runs it: no terminal."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="vell-e2e-")
+
+    def tearDown(self):
+        shutil.rmtree(self.directory)
+
+    def test_makes_the_missing_files_once_and_never_changes_one(self):
+        first = run(VELLSETUP, ["--defaults"], self.directory)
+        self.assertEqual((first.returncode, first.stderr), (0, b""))
+        self.assertEqual(first.stdout, b"vellsetup: created Vellgame.ctl, Vellgame.sco, Vellgame.gam\n")
+        self.assertEqual(snapshot(self.directory)["Vellgame.sco"], b"DRAVENHOLT\r\n100\r\n")
+        with open(os.path.join(self.directory, "Vellgame.ctl"), "ab") as f:
+            f.write(b"MAXGAMES 3\r\n")
+        before = snapshot(self.directory)
+        second = run(VELLSETUP, ["--defaults"], self.directory)
+        self.assertEqual((second.returncode, second.stderr), (0, b""))
+        self.assertEqual(second.stdout, b"vellsetup: kept Vellgame.ctl, Vellgame.sco, Vellgame.gam as they were\n")
+        self.assertEqual(snapshot(self.directory), before)
+
+    def test_a_file_that_cannot_be_made_is_one_line_and_exit_two(self):
+        result = run(VELLSETUP, ["--defaults", "nodes/node2.ctl"], self.directory)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, b"")
+        self.assertEqual(result.stderr.decode(), "vellsetup: --defaults cannot make node2.ctl in %s: "
+                         "No such file or directory\n" % os.path.join(os.path.realpath(self.directory), "nodes"))
+        self.assertEqual(os.listdir(self.directory), [])
+
+
 class Manual(unittest.TestCase):
     def test_each_manual_page_carries_the_usage_text_and_the_version(self):
         for program, page in ((VELLGAME, "vellgame.6"), (VELLSETUP, "vellsetup.8")):

@@ -12,6 +12,7 @@ TEST(SetupOptions, TheControlFileIsTheFirstNameAsTyped) {
     std::string control_name;
     bool help = false;
     bool version = false;
+    bool defaults = false;
   } cases[] = {
       {{}, "Vellgame.ctl"},
       {{"Node2.CTL", "more"}, "Node2.CTL"},
@@ -21,17 +22,20 @@ TEST(SetupOptions, TheControlFileIsTheFirstNameAsTyped) {
       {{"--help"}, "Vellgame.ctl", true},
       {{"-h", "Node2.CTL"}, "Node2.CTL", true},
       {{"Node2.CTL", "--version"}, "Node2.CTL", false, true},
+      {{"--defaults"}, "Vellgame.ctl", false, false, true},
+      {{"--defaults", "Node2.CTL"}, "Node2.CTL", false, false, true},
   };
   for (const auto& c : cases) {
     const SetupOptions options = ParseSetupOptions(c.arguments);
     EXPECT_EQ(options.control_name, c.control_name) << testing::PrintToString(c.arguments);
     EXPECT_EQ(options.help, c.help) << testing::PrintToString(c.arguments);
     EXPECT_EQ(options.version, c.version) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.defaults, c.defaults) << testing::PrintToString(c.arguments);
   }
 }
 
 TEST(SetupOptions, AnythingElseWithADashIsAnUnknownOption) {
-  for (const char* argument : {"-z", "--frobnicate", "-", "-help", "--HELP", "-H", "--help=1"}) {
+  for (const char* argument : {"-z", "--frobnicate", "-", "-help", "--HELP", "-H", "--help=1", "--default", "--defaults=1"}) {
     try {
       ParseSetupOptions({"Node2.CTL", argument});
       ADD_FAILURE() << argument << " was taken";

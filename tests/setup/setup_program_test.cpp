@@ -174,3 +174,41 @@ TEST(SetupProgram, CreatingTheDataFilesFinishesAChangeThatADoorLeftFirst) {
   EXPECT_EQ(setup.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\n");
   EXPECT_FALSE(setup.dir.Has("Vellgame.jnl"));
 }
+
+TEST(SetupDefaults, ANewDirectoryGetsTheThreeFilesWithTheirFirstContents) {
+  SetupRun setup;
+  EXPECT_EQ(CreateDefaultFiles(setup.files, "Vellgame.ctl"),
+            "vellsetup: created Vellgame.ctl, Vellgame.sco, Vellgame.gam");
+  EXPECT_EQ(setup.dir.ReadLines("Vellgame.ctl"), kDefaultControlLines);
+  EXPECT_EQ(setup.dir.ReadBytes("Vellgame.sco"), "DRAVENHOLT\r\n100\r\n");
+  EXPECT_EQ(setup.dir.ReadBytes("Vellgame.gam"), "0\r\nend\r\n");
+  EXPECT_TRUE(setup.console.Waits().empty());
+}
+
+TEST(SetupDefaults, AFileThatExistsIsNeverChanged) {
+  const struct {
+    std::vector<std::string> present;
+    std::string line;
+  } cases[] = {
+      {{"Vellgame.ctl", "Vellgame.sco", "Vellgame.gam"},
+       "vellsetup: kept Vellgame.ctl, Vellgame.sco, Vellgame.gam as they were"},
+      {{"Vellgame.ctl"}, "vellsetup: created Vellgame.sco, Vellgame.gam; kept Vellgame.ctl as it was"},
+      {{"vellgame.SCO", "Vellgame.gam"}, "vellsetup: created Vellgame.ctl; kept Vellgame.sco, Vellgame.gam as they were"},
+  };
+  for (const auto& c : cases) {
+    SetupRun setup;
+    for (const std::string& name : c.present) setup.dir.WriteBytes(name, "kept " + name);
+    EXPECT_EQ(CreateDefaultFiles(setup.files, "Vellgame.ctl"), c.line);
+    for (const std::string& name : c.present) EXPECT_EQ(setup.dir.ReadBytes(name), "kept " + name);
+    EXPECT_EQ(setup.Names().size(), 4u);  // the three files and the lock
+  }
+}
+
+TEST(SetupDefaults, TheNamedControlFileIsMadeWhereItsPathSays) {
+  SetupRun setup;
+  std::filesystem::create_directory(setup.dir.Path() / "nodes");
+  EXPECT_EQ(CreateDefaultFiles(setup.files, "nodes/node2.ctl"),
+            "vellsetup: created nodes/node2.ctl, Vellgame.sco, Vellgame.gam");
+  EXPECT_EQ(setup.dir.ReadLines("nodes/node2.ctl"), kDefaultControlLines);
+  EXPECT_FALSE(setup.dir.Has("Vellgame.ctl"));
+}
