@@ -10,7 +10,8 @@ std::optional<PlayableLine> GnubgMove(const Board& board, const TurnState& turn,
                                       std::chrono::milliseconds limit) {
   std::vector<PlayableLine> lines = PlayableLines(board, turn);
   if (lines.empty() || program.empty()) return std::nullopt;
-  const std::optional<std::string> output = RunProgram(program, {"-t", "-q", "-r"}, GnubgCommands(board, turn), limit);
+  const std::optional<std::string> output =
+      RunProgram(program, {"-t", "-q", "-r"}, GnubgCommands(board, turn), {limit, kGnubgAnswerLimit});
   if (!output) return std::nullopt;
   const std::optional<Board> after = GnubgBestMove(*output, board, turn);
   if (!after) return std::nullopt;

@@ -1,13 +1,19 @@
 // What the door says to GNU Backgammon in its tty mode and how its answer is
 // read back: the position from the mover's side, the dice, the hint's best
-// move applied to the board. Pure; the process is gnubg_process.h.
+// move applied to the board. Pure; the process is program_run.h.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "door/play/move_state.h"
+
+// The most of the program's answer that is read: the answer to the
+// commands below is about 3 KB (its greeting, the board twice, the hint).
+// A longer one is no answer.
+inline constexpr std::size_t kGnubgAnswerLimit = 64 * 1024;
 
 // The commands that set up the position and roll and ask for the best move.
 std::string GnubgCommands(const Board& board, const TurnState& turn);

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -60,27 +62,82 @@ void WriteInput(int fd, const std::string& input) {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-bool ReadUntilClosed(int fd, std::string& output, Clock::time_point deadline) {
-  char buffer[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd waiting{fd, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0;
-    output.append(buffer, static_cast<std::size_t>(n));
+// A descriptor that becomes readable when the process ends, or -1 where the
+// kernel has none (the wait then looks again every few milliseconds).
+int ProcessEndDescriptor(pid_t child) { return static_cast<int>(::syscall(SYS_pidfd_open, child, 0)); }
+
+// True once the process has ended; it is left to be reaped.
+bool HasEnded(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+// The program's output as it comes, kept within a limit.
+class Output {
+ public:
+  Output(int fd, std::size_t limit) : fd_(fd), limit_(limit) {}
+
+  bool Closed() const { return closed_; }
+  bool TooLong() const { return too_long_; }
+  std::string Take() && { return std::move(text_); }
+
+  // One read; false when it would block.
+  bool ReadSome() {
+    char buffer[4096];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0) return errno == EINTR;
+    if (n == 0) {
+      closed_ = true;
+      return false;
+    }
+    if (text_.size() + static_cast<std::size_t>(n) > limit_) {
+      too_long_ = true;
+      return false;
+    }
+    text_.append(buffer, static_cast<std::size_t>(n));
+    return true;
   }
+
+  // What is left in the pipe once the program has ended (a child of it may
+  // still hold the pipe open, so nothing more is waited for).
+  void ReadWhatIsThere() {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    while (!closed_ && !too_long_ && ReadSome()) {
+    }
+  }
+
+ private:
+  int fd_;
+  std::size_t limit_;
+  std::string text_;
+  bool closed_ = false;
+  bool too_long_ = false;
+};
+
+// Reads the output until the program ends, the output is too long or the
+// time is up; true when the program ended by itself.
+bool ReadUntilEnded(pid_t child, Output& output, int output_fd, Clock::time_point deadline) {
+  const int ended_fd = ProcessEndDescriptor(child);
+  bool ended = false;
+  while (!ended && !output.TooLong()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd waiting[2] = {{output.Closed() ? -1 : output_fd, POLLIN, 0}, {ended_fd, POLLIN, 0}};
+    const int ready = ::poll(waiting, 2, static_cast<int>(ended_fd >= 0 ? left : std::min<long long>(left, 10)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0 && waiting[0].revents != 0) output.ReadSome();
+    ended = HasEnded(child);
+  }
+  if (ended_fd >= 0) ::close(ended_fd);
+  if (ended) output.ReadWhatIsThere();
+  return ended;
 }
 
 }  // namespace
 
 std::optional<std::string> RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                      const std::string& input, std::chrono::milliseconds limit) {
-  const Clock::time_point deadline = Clock::now() + limit;
+                                      const std::string& input, ProgramLimits limits) {
+  const Clock::time_point deadline = Clock::now() + limits.time;
   Pipe to_program;
   Pipe from_program;
   if (!to_program.Ok() || !from_program.Ok()) return std::nullopt;
@@ -91,12 +148,19 @@ std::optional<std::string> RunProgram(const std::string& program, const std::vec
   posix_spawn_file_actions_adddup2(&actions, from_program.End(1), 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  // A process group of its own, led by the program: one kill ends it and
+  // every process it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
 
@@ -104,14 +168,16 @@ std::optional<std::string> RunProgram(const std::string& program, const std::vec
   from_program.Close(1);
   WriteInput(to_program.End(1), input);
   to_program.Close(1);
-  std::string output;
-  const bool closed = ReadUntilClosed(from_program.End(0), output, deadline);
-  if (!closed) ::kill(child, SIGKILL);
+  Output output(from_program.End(0), limits.output_bytes);
+  const bool ended = ReadUntilEnded(child, output, from_program.End(0), deadline);
+  // The group keeps the program's id while the program is not reaped, so
+  // the kill reaches only its own processes.
+  ::kill(-child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!closed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return output;
+  if (!ended || output.TooLong() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return std::move(output).Take();
 }
 
 std::string FindProgram(const std::string& name, const std::string& path_list,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,10 @@ TEST_F(FakeEngines, EveryFailureFallsBackToTheBuiltInEngine) {
        Script("failing", "cat >/dev/null; echo '  1. Cubeful 2-ply  24/21 24/23  Eq.: 0'; exit 3")},
       {"killed by a signal", Script("killed", "kill -9 $$")},
       {"no input read, no output", Script("silent", "exit 0")},
+      {"an answer longer than a hint can hold",
+       Script("flooding",
+              "cat >/dev/null; echo '  1. Cubeful 2-ply  24/21 24/23  Eq.: 0'; "
+              "head -c 1048576 /dev/zero | tr '\\0' x")},
   };
   for (const Failure& failure : failures) {
     const std::optional<PlayableLine> line = ComputerMove(kStart, kThreeOne, {failure.program, milliseconds(4000)});
@@ -78,13 +83,42 @@ TEST_F(FakeEngines, EveryFailureFallsBackToTheBuiltInEngine) {
   }
 }
 
+// The ceiling is far above the limit, so that a loaded machine never breaks
+// it; what it catches is a wait for the program's own end.
 TEST_F(FakeEngines, NoAnswerInTimeFallsBackWithinTheLimit) {
-  const std::string program = Script("sleeping", "sleep 30");
-  const auto start = std::chrono::steady_clock::now();
-  const std::optional<PlayableLine> line = ComputerMove(kStart, kThreeOne, {program, milliseconds(300)});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  const std::vector<std::string> programs = {
+      Script("sleeping", "sleep 600"),
+      Script("closing", "cat >/dev/null; exec >&-; sleep 600"),
+  };
+  for (const std::string& program : programs) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<PlayableLine> line = ComputerMove(kStart, kThreeOne, {program, milliseconds(300)});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << program;
+    ASSERT_TRUE(line.has_value()) << program;
+    EXPECT_EQ(DescribeBoard(line->board), BuiltInBoard()) << program;
+  }
+}
+
+// True once the process is gone or has ended (a zombie that nobody reaps).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pid_field, name, state;
+  return !(stat >> pid_field >> name >> state) || state == "Z";
+}
+
+// A child that the program leaves running keeps the answer's pipe open: the
+// answer is taken when the program ends, and the child is ended with it.
+TEST_F(FakeEngines, AChildLeftRunningNeitherDelaysTheAnswerNorOutlivesIt) {
+  const fs::path child_id = folder_ / "child";
+  const std::string program = Script("forking", "cat >/dev/null; sleep 600 & echo $! >" + child_id.string() +
+                                                    "; echo '    1. Cubeful 2-ply    24/21 24/23   Eq.: +0.1'");
+  const std::optional<PlayableLine> line = ComputerMove(kStart, kThreeOne, {program, milliseconds(30000)});
   ASSERT_TRUE(line.has_value());
-  EXPECT_EQ(DescribeBoard(line->board), BuiltInBoard());
+  EXPECT_NE(DescribeBoard(line->board), BuiltInBoard());
+  pid_t child = 0;
+  ASSERT_TRUE(std::ifstream(child_id) >> child);
+  for (int tries = 0; tries < 1000 && !Ended(child); ++tries) ::usleep(10000);
+  EXPECT_TRUE(Ended(child));
 }
 
 TEST_F(FakeEngines, TheProgramIsFoundOnThePathFirst) {
