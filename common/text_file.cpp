@@ -38,6 +38,8 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 bool LineCollector::Take(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes_left_);
+  bytes_left_ -= bytes.size();
   while (!done_ && !bytes.empty()) {
     if (lines_.size() >= limits_.lines) {
       done_ = true;
@@ -62,7 +64,7 @@ bool LineCollector::Take(std::string_view bytes) {
     EndLine();
     bytes.remove_prefix(stop + 1);
   }
-  if (lines_.size() >= limits_.lines) done_ = true;
+  if (lines_.size() >= limits_.lines || bytes_left_ == 0) done_ = true;
   return !done_;
 }
 

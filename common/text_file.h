@@ -15,16 +15,22 @@ std::vector<std::string> SplitLines(std::string_view content);
 std::string JoinLines(const std::vector<std::string>& lines);
 
 // What a reader keeps of a text file: its first `lines` lines, each cut to
-// `line_length` characters. What lies beyond is never held in memory.
+// `line_length` characters. What lies beyond is never held in memory, and
+// no more of the file is read than such lines fill (MostBytes): a file of
+// endless lines costs no more than a full one.
 struct LineLimits {
   std::size_t lines = 0;
   std::size_t line_length = 255;
+
+  // Every line at its full length with its CR LF.
+  constexpr std::size_t MostBytes() const { return lines * (line_length + 2); }
 };
 
 // The lines of a file as its bytes come in, kept within the limits. The
-// result is SplitLines of the whole content, each line cut to line_length,
-// the first `lines` of them; the rest of an overlong line is skipped as it
-// arrives, and once the lines are there nothing more is wanted.
+// result is SplitLines of the content's first MostBytes() bytes, each line
+// cut to line_length, the first `lines` of them; the rest of an overlong
+// line is skipped as it arrives, and once the lines are there, or MostBytes()
+// bytes have come, nothing more is wanted.
 class LineCollector;
 
 // What a reader keeps of content already in memory (see LineCollector).
@@ -32,7 +38,7 @@ std::vector<std::string> SplitLines(std::string_view content, LineLimits limits)
 
 class LineCollector {
  public:
-  explicit LineCollector(LineLimits limits) : limits_(limits) {}
+  explicit LineCollector(LineLimits limits) : limits_(limits), bytes_left_(limits.MostBytes()) {}
 
   // Takes the next bytes; false once no more bytes can change the lines
   // (all of them are there, or a Ctrl-Z ended the content).
@@ -48,6 +54,7 @@ class LineCollector {
   // The line being read: its first line_length + 1 characters (one more, so
   // that a CR before the line end can still be told from a kept character).
   std::string line_;
+  std::size_t bytes_left_;
   bool in_line_ = false;
   bool done_ = false;
 };

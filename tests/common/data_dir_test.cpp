@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <variant>
@@ -121,6 +122,17 @@ OddRead ReadOdd(const DataDir& files, std::string_view name, Links links) {
   return read;
 }
 
+// The bytes this process has read so far, as the kernel counts them.
+std::uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
 std::string TenMegabytes() {
   std::string content;
   const std::string line = std::string(98, '7') + "\r\n";
@@ -161,6 +173,12 @@ TEST(DataDir, OddFilesInADataFilesPlaceAreReadWithinLimitsOrRefusedAtOnce) {
   const std::vector<Case> cases = {
       {"empty", write(""), Lines{}, Lines{}},
       {"one huge line", write(std::string(3'000'000, 'x')), Lines{std::string(255, 'x')}, Lines{std::string(255, 'x')}},
+      {"8 GiB with a hole",
+       [](const TempDir& dir) {
+         dir.WriteBytes("Vgame1.gam", "");
+         std::filesystem::resize_file(dir.Path() / "Vgame1.gam", std::uintmax_t{8} << 30);
+       },
+       Lines{std::string(255, '\0')}, Lines{std::string(255, '\0')}},
       {"10 MB", write(ten_megabytes), first_lines, first_lines},
       {"binary", write(binary), binary_lines, binary_lines},
       {"a directory", [](const TempDir& dir) { std::filesystem::create_directory(dir.Path() / "Vgame1.gam"); },
@@ -181,9 +199,10 @@ TEST(DataDir, OddFilesInADataFilesPlaceAreReadWithinLimitsOrRefusedAtOnce) {
                                                                                  {Links::Followed, &c.followed}};
     for (const auto& [links, expected] : readers) {
       const char* how = links == Links::Refused ? "refusing links" : "following links";
-      const auto started = std::chrono::steady_clock::now();
+      // 35 full lines are 9 KB: one read of the file, not the whole file.
+      const std::uint64_t read_before = BytesRead();
       const OddRead read = ReadOdd(files, "vgame1.gam", links);
-      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.name << ", " << how;
+      EXPECT_LT(BytesRead() - read_before, 1U << 20) << c.name << ", " << how;
       if (const auto* lines = std::get_if<Lines>(expected)) {
         EXPECT_EQ(read.error, 0) << c.name << ", " << how << ": " << read.reason;
         EXPECT_EQ(read.lines, *lines) << c.name << ", " << how;

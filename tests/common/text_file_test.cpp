@@ -25,10 +25,10 @@ TEST(JoinLines, EndsEveryLineWithCrLf) {
   EXPECT_EQ(SplitLines(JoinLines({"", "x", ""})), (Lines{"", "x", ""}));
 }
 
-// What LineCollector must give: every line of SplitLines cut to the line
-// length, the first `lines` of them.
+// What LineCollector must give: every line of SplitLines of the first
+// MostBytes() bytes cut to the line length, the first `lines` of them.
 Lines CutLines(std::string_view content, LineLimits limits) {
-  Lines lines = SplitLines(content);
+  Lines lines = SplitLines(content.substr(0, std::min(content.size(), limits.MostBytes())));
   if (lines.size() > limits.lines) lines.resize(limits.lines);
   for (auto& line : lines) line = line.substr(0, std::min(line.size(), limits.line_length));
   return lines;
@@ -54,7 +54,9 @@ TEST(LineCollector, KeepsWhatSplitLinesKeepsWithinTheLimitsWhereverTheBytesAreCu
       {"a last line that is only cr", "a\r\n\r", {5, 10}},
       {"only the first lines", "1\r\n2\r\n3\r\n4\r\n", {2, 10}},
       {"no lines wanted", "1\r\n2\r\n", {0, 10}},
-      {"a long line then more", std::string(100, 'x') + "\r\nend\r\n", {3, 4}},
+      {"a long line then more", std::string(10, 'x') + "\r\nend\r\n", {3, 4}},
+      {"lines up to the byte limit", "abcd\r\nefgh\r\nijkl\r\n", {3, 4}},
+      {"a long line ends the bytes", std::string(100, 'x') + "\r\nend\r\n", {3, 4}},
       {"empty", "", {3, 4}},
   };
   for (const auto& c : cases) {
@@ -75,7 +77,9 @@ TEST(LineCollector, WantsNoMoreOnceItsLinesAreThere) {
   EXPECT_FALSE(collector.Take("2\r\n3\r\n"));
   LineCollector ended(LineLimits{2, 255});
   EXPECT_FALSE(ended.Take("1\x1a"));
+  // No more bytes than two full lines with their line ends.
   LineCollector endless(LineLimits{2, 4});
-  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(endless.Take(std::string(4096, '\0')));
+  EXPECT_TRUE(endless.Take(std::string(11, '\0')));
+  EXPECT_FALSE(endless.Take(std::string(4096, '\0')));
   EXPECT_EQ(std::move(endless).Finish(), Lines{std::string(4, '\0')});
 }
