@@ -76,6 +76,40 @@ class Launcher(unittest.TestCase):
         call.send("k8")
         self.assertEqual(call.finish(), 0)
 
+    def test_the_data_directory_is_the_one_named_whatever_the_shell_makes_of_its_name(self):
+        # cd would take a CDPATH entry, OLDPWD for "-" and HOME for "-P", and
+        # print the path to the caller's screen.
+        decoy = make_data_dir(scores=("MARTA KOWALSKI", "7"))
+        self.addCleanup(shutil.rmtree, decoy, ignore_errors=True)
+        decoy_parent = tempfile.mkdtemp(prefix="vell-cdpath-")
+        self.addCleanup(shutil.rmtree, decoy_parent, ignore_errors=True)
+        cases = [
+            ("a CDPATH entry with a directory of that name", "data", {"CDPATH": decoy_parent}),
+            ("a directory named -", "-", {"OLDPWD": decoy}),
+            ("a directory named -P", "-P", {"HOME": decoy}),
+        ]
+        for name, data_name, environment in cases:
+            with self.subTest(name):
+                data = os.path.join(self.bbs, data_name)
+                shutil.copytree(self.data, data)
+                self.addCleanup(shutil.rmtree, data, ignore_errors=True)
+                shutil.copytree(decoy, os.path.join(decoy_parent, data_name), dirs_exist_ok=True)
+                saved = dict(os.environ)
+                os.environ.update(environment)
+                try:
+                    call = launcher_call([data_name, "node3/DOOR.SYS", "3"], cwd=self.bbs)
+                finally:
+                    os.environ.clear()
+                    os.environ.update(saved)
+                call.expect("Hit Any Key...")
+                self.assertEqual(os.readlink(f"/proc/{call.process.pid}/cwd"), os.path.realpath(data))
+                self.assertEqual(call.output[:1], b"\x0c")
+                call.send("k")
+                menu = call.expect("Command: ")
+                self.assertEqual(SCORE.search(menu).group(1), b"42")
+                call.send("8")
+                self.assertEqual(call.finish(), 0)
+
     def test_a_data_directory_without_the_doors_files_is_refused_with_what_to_do(self):
         cases = [
             ("nothing set up", ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VNstruct.txt", "VRules.txt"],
