@@ -179,17 +179,18 @@ std::vector<SetupItem> BuildItems() {
                             " caller will be returned to the BBS when his", " time allowed on the BBS has expired."},
                    .prompt = "      Maximum minutes in door: ",
                    .fallback = 60});
-  items.push_back({.key = 'F',
-                   .row_text = "             F...Maximum days to keep inactive games: ",
-                   .kind = EditorKind::kNumber,
-                   .number = &C::MaxDays,
-                   .right = 56,
-                   .bottom = 13,
-                   .help = {" This will tell the door game to delete ", " inactive games after the amount of days that",
-                            " you specify here.  This keeps the disk drive",
-                            " from being cluttered with a bunch of inactive", " games."},
-                   .prompt = "      Maximum days before deletion: ",
-                   .fallback = 30});
+  items.push_back(
+      {.key = 'F',
+       .row_text = "             F...Maximum days to keep inactive games: ",
+       .kind = EditorKind::kNumber,
+       .number = &C::MaxDays,
+       .right = 56,
+       .bottom = 13,
+       .help = {" This will tell the door game to delete ", " inactive games after the amount of days that",
+                " you specify here.  This keeps the disk drive", " from being cluttered with a bunch of inactive",
+                " games.  Days are counted on the calendar."},
+       .prompt = "      Maximum days before deletion: ",
+       .fallback = 30});
   items.push_back(
       {.key = 'G',
        .row_text = "             G...Maximum games to allow caller into: ",

@@ -1,6 +1,8 @@
 #include "door/store/maintenance.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,25 @@ namespace {
 
 // 30 days to every month, and one more in odd years.
 std::int64_t DayNumber(std::int64_t month, std::int64_t day, std::int64_t year) { return 30 * month + day + year % 2; }
+
+// Month and day from 1 to 255.
+std::chrono::year_month_day CalendarDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+          std::chrono::day(static_cast<unsigned>(day))};
+}
+
+// The day that month, day and year name when they are a day of the calendar
+// (years 1 to 9999), else nullopt.
+std::optional<std::chrono::sys_days> RealDate(std::string_view month_text, std::string_view day_text,
+                                              std::string_view year_text) {
+  const std::int32_t month = DecimalNumber32(month_text);
+  const std::int32_t day = DecimalNumber32(day_text);
+  const std::int32_t year = DecimalNumber32(year_text);
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const std::chrono::year_month_day date = CalendarDate(year, month, day);
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::sys_days(date);
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -38,9 +59,12 @@ std::string Counted(int count, std::string_view one, std::string_view many) {
 
 }  // namespace
 
-std::int16_t DaysSince(std::string_view date, const Date& today) {
+std::int32_t DaysSince(std::string_view date, const Date& today) {
   const auto [month_text, rest] = SplitAt('/', date);
   const auto [day_text, year_text] = SplitAt('/', rest);
+  if (const std::optional<std::chrono::sys_days> played = RealDate(month_text, day_text, year_text)) {
+    return (std::chrono::sys_days(CalendarDate(today.year, today.month, today.day)) - *played).count();
+  }
   const std::int64_t month = DecimalNumber16(month_text);
   const std::int64_t day = DecimalNumber16(day_text);
   const std::int64_t year = DecimalNumber16(year_text);

@@ -9,10 +9,13 @@
 #include "common/data_dir.h"
 #include "common/date.h"
 
-// The age of a month/day/year date seen on today: every month counts as 30
-// days, every year as 365, and odd years one day more; the result is kept to
-// its low 16 bits, read as signed. Parts that are no number count as 0.
-std::int16_t DaysSince(std::string_view date, const Date& today);
+// The age in days of a game's month/day/year date seen on today: the
+// calendar days between them when the text is a real date (negative when it
+// lies after today). A text that names no date keeps the door's old count:
+// every month 30 days, every year 365 and odd years one day more, parts
+// that are no number counting as 0, the result kept to its low 16 bits and
+// read as signed.
+std::int32_t DaysSince(std::string_view date, const Date& today);
 
 // What one pass did.
 struct MaintenanceResult {

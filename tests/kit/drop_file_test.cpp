@@ -314,16 +314,22 @@ TEST(DropFile, MissingOrUnreadableIsABadStart) {
   }
 }
 
+// A line past the kit's length is cut; a file longer than all its lines at
+// full length is read no further, so a huge line leaves the name unread.
 TEST(DropFile, AnOverlongLineCostsOnlyWhatTheKitKeepsAndALinkIsFollowed) {
-  TempDir dir;
-  std::string content = Fixture("door_sys_52.txt");
+  const std::string content = Fixture("door_sys_52.txt");
   const auto first_line_end = content.find("\r\n");
-  content.insert(first_line_end, std::string(3'000'000, ' '));
-  TempDir elsewhere;
-  elsewhere.WriteBytes("DOOR.SYS", content);
-  std::filesystem::create_symlink(elsewhere.Path() / "DOOR.SYS", dir.Path() / "DOOR.SYS");
-  const DropFileCall call = ReadDropFile(DropFileType::DoorSys, dir.Path() / "DOOR.SYS");
-  EXPECT_EQ(call.first_name, "MARTA");
+  for (const std::size_t blanks : {std::size_t{1000}, std::size_t{3'000'000}}) {
+    TempDir dir;
+    TempDir elsewhere;
+    elsewhere.WriteBytes("DOOR.SYS", std::string(content).insert(first_line_end, std::string(blanks, ' ')));
+    std::filesystem::create_symlink(elsewhere.Path() / "DOOR.SYS", dir.Path() / "DOOR.SYS");
+    if (blanks == 1000) {
+      EXPECT_EQ(ReadDropFile(DropFileType::DoorSys, dir.Path() / "DOOR.SYS").first_name, "MARTA");
+    } else {
+      EXPECT_THROW(ReadDropFile(DropFileType::DoorSys, dir.Path() / "DOOR.SYS"), KitStartError);
+    }
+  }
 }
 
 TEST(DropFile, InfoBbsIsNotSupported) {

@@ -11,30 +11,48 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(DaysSince, CountsThirtyDayMonthsAndOddYears) {
-  const struct {
-    const char* name;
-    const char* date;
-    Date today;
-    int age;
-  } cases[] = {
+struct AgeCase {
+  const char* name;
+  const char* date;
+  Date today;
+  std::int32_t age;
+};
+
+TEST(DaysSince, CountsCalendarDaysFromARealDate) {
+  const AgeCase cases[] = {
       {"same day", "9/14/1992", {1992, 9, 14}, 0},
       {"29 days", "9/14/1992", {1992, 10, 13}, 29},
       {"30 days", "9/14/1992", {1992, 10, 14}, 30},
-      {"31st to 1st", "1/31/1993", {1993, 2, 1}, 0},
-      {"30th to 1st", "1/30/1993", {1993, 2, 1}, 1},
-      {"February end", "2/28/1993", {1993, 3, 1}, 3},
-      {"into an odd year", "12/31/1992", {1993, 1, 1}, 6},
-      {"into an even year", "12/31/1993", {1994, 1, 1}, 4},
-      {"a year from an even year", "9/14/1992", {1993, 9, 14}, 366},
-      {"a year from an odd year", "9/14/1993", {1994, 9, 14}, 364},
-      {"a date after today", "2/1/1993", {1993, 1, 31}, 0},
+      {"31st to 1st", "1/31/1993", {1993, 2, 1}, 1},
+      {"30th to 1st", "1/30/1993", {1993, 2, 1}, 2},
+      {"February end", "2/28/1993", {1993, 3, 1}, 1},
+      {"February end in a leap year", "2/28/2024", {2024, 3, 1}, 2},
+      {"the leap day", "2/29/2024", {2024, 3, 1}, 1},
+      {"into an odd year", "12/31/1992", {1993, 1, 1}, 1},
+      {"into an even year", "12/31/1993", {1994, 1, 1}, 1},
+      {"four days over the year end", "12/28/2026", {2027, 1, 1}, 4},
+      {"a year from an even year", "9/14/1992", {1993, 9, 14}, 365},
+      {"a year over a leap day", "9/14/1991", {1992, 9, 14}, 366},
+      {"a century back", "1/1/1927", {2027, 1, 1}, 36525},
+      {"a date after today", "2/1/1993", {1993, 1, 31}, -1},
       {"a month ahead", "10/14/1992", {1992, 9, 14}, -30},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DaysSince(c.date, c.today), c.age) << c.name;
+}
+
+// 30 days to a month, 365 to a year and one more in odd years, cut to 16
+// bits: the old count, for a line 2 that names no day of the calendar.
+TEST(DaysSince, KeepsTheOldCountForATextThatNamesNoDate) {
+  const AgeCase cases[] = {
       {"no year", "9/14", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365)},
       {"words", "x/y/z", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
       {"hexadecimal parts", "$9/$E/$7C8", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
       {"empty", "", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365 + 284)},
       {"empty in an odd year", "", {1993, 1, 1}, static_cast<std::int16_t>(1993 * 365 + 32)},
+      {"month 13", "13/1/1992", {1992, 9, 14}, 284 - 391},
+      {"February 30", "2/30/1993", {1993, 9, 14}, 285 - 91},
+      {"February 29 of a common year", "2/29/1993", {1993, 3, 1}, 2},
+      {"year 0", "9/14/0", {1992, 9, 14}, static_cast<std::int16_t>(1992 * 365)},
   };
   for (const auto& c : cases) EXPECT_EQ(DaysSince(c.date, c.today), c.age) << c.name;
 }
@@ -58,6 +76,21 @@ TEST_F(MaintenanceTest, AGameIsDeletedOnceItIsMaxDaysOld) {
     const Lines expected = survives ? Lines{"3", "4", "end"} : Lines{"3", "end"};
     EXPECT_EQ(IndexNow(), expected) << today.day;
   }
+}
+
+// A game played four days ago is not a week old at the year's end, and one
+// dated a century back is old, not of a negative age.
+TEST_F(MaintenanceTest, AgesAreCalendarDays) {
+  t.session.MaxDays = 7;
+  Index({"0", "1", "2", "3", "end"});
+  Game(1, PlayingGame("ANN LEE", "BOB", "BOB", "12/28/2026"));
+  Game(2, PlayingGame("ANN LEE", "BOB", "BOB", "1/1/1927"));
+  Game(3, PlayingGame("ANN LEE", "BOB", "BOB", "12/25/2026"));
+  RunOn(Date{2027, 1, 1});
+  EXPECT_EQ(IndexNow(), (Lines{"0", "1", "end"}));
+  EXPECT_TRUE(HasGame(1));
+  EXPECT_FALSE(HasGame(2));
+  EXPECT_FALSE(HasGame(3));
 }
 
 TEST_F(MaintenanceTest, SurvivorsKeepTheirOrderAndTheTotalIsKept) {
