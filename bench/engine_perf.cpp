@@ -1,9 +1,11 @@
 // The computer opponent's figures, in one run:
 //  - the built-in engine's time per move over random positions and rolls
-//    (bar, bearing off and doubles among them): median and worst, one core;
-//  - its strength over whole games from the start position against a random
-//    legal mover and against the mover that plays the first accepted line,
-//    each side played half of the games;
+//    (bar, bearing off and doubles among them): median and worst, one core,
+//    with the network and with the hand-made evaluation side by side;
+//  - its strength over whole games from the start position against the
+//    hand-made evaluation (each dice sequence played from both sides),
+//    against a random legal mover and against the mover that plays the
+//    first accepted line, each side played half of the games;
 //  - where GNU Backgammon is installed, its strength against it (200 games,
 //    played on several threads, the program started for each of its moves).
 //   vell_engine_perf [POSITIONS] [GAMES] [GNUBG-GAMES]
@@ -34,11 +36,16 @@ using Clock = std::chrono::steady_clock;
 // A player: the position after its move, or nullopt when it has none.
 using Mover = std::function<std::optional<Board>(const Board&, const TurnState&)>;
 
-std::optional<Board> BuiltIn(const Board& board, const TurnState& turn) {
-  std::optional<PlayableLine> line = ChooseLine(board, turn);
-  if (!line) return std::nullopt;
-  return line->board;
+Mover Engine(Evaluator evaluator) {
+  return [evaluator](const Board& board, const TurnState& turn) -> std::optional<Board> {
+    std::optional<PlayableLine> line = ChooseLine(board, turn, evaluator);
+    if (!line) return std::nullopt;
+    return line->board;
+  };
 }
+
+const Mover BuiltIn = Engine(Evaluator::kNet);
+const Mover HandMade = Engine(Evaluator::kHeuristic);
 
 std::optional<Board> FirstLine(const Board& board, const TurnState& turn) {
   const std::vector<PlayableLine> lines = PlayableLines(board, turn);
@@ -81,6 +88,20 @@ double WinShare(const Mover& engine, const Mover& opponent, int games, unsigned 
   return static_cast<double>(won) / games;
 }
 
+// Each dice sequence played twice, the engine once as X and once as O: the
+// share of games it wins.
+double SameDiceShare(const Mover& engine, const Mover& opponent, int sequences) {
+  int won = 0;
+  for (int sequence = 0; sequence < sequences; ++sequence) {
+    for (const bool engine_x : {true, false}) {
+      Random dice(500 + static_cast<unsigned>(sequence));
+      const Side winner = engine_x ? PlayGame(engine, opponent, dice) : PlayGame(opponent, engine, dice);
+      won += (winner == kSideX) == engine_x ? 1 : 0;
+    }
+  }
+  return static_cast<double>(won) / (2 * sequences);
+}
+
 // The engine against the outside program, the games shared out over threads;
 // a move the program does not give in time is the built-in engine's, counted.
 struct GnubgMatch {
@@ -116,7 +137,6 @@ GnubgMatch AgainstGnubg(const std::string& program, int games, int threads) {
 struct Times {
   double median_ms;
   double worst_ms;
-  double mean_lines;
 };
 
 struct Position {
@@ -144,18 +164,33 @@ std::vector<Position> Positions(int count) {
   return positions;
 }
 
-Times TimePerMove(int count) {
-  std::vector<double> ms;
+Times Summary(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.back()};
+}
+
+// Both evaluations over the same positions, taking turns, so that a busy
+// moment of the machine falls on both alike.
+struct SideBySide {
+  Times net;
+  Times hand_made;
+  double mean_lines;
+};
+
+SideBySide TimePerMove(int count) {
+  std::vector<double> ms[2];
   long lines = 0;
   for (const auto& [board, turn] : Positions(count)) {
-    const auto start = Clock::now();
-    const std::optional<PlayableLine> pick = ChooseLine(board, turn);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    for (const Evaluator evaluator : {Evaluator::kNet, Evaluator::kHeuristic}) {
+      const auto start = Clock::now();
+      const std::optional<PlayableLine> pick = ChooseLine(board, turn, evaluator);
+      ms[evaluator == Evaluator::kNet ? 0 : 1].push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (pick && pick->line.empty()) std::abort();
+    }
     lines += static_cast<long>(PlayableLines(board, turn).size());
-    if (pick && pick->line.empty()) std::abort();
   }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back(), static_cast<double>(lines) / count};
+  return {Summary(ms[0]), Summary(ms[1]), static_cast<double>(lines) / count};
 }
 
 }  // namespace
@@ -163,13 +198,19 @@ Times TimePerMove(int count) {
 int main(int argc, char** argv) {
   const int positions = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
   const int games = argc > 2 ? std::max(2, std::atoi(argv[2])) : 1000;
-  const Times times = TimePerMove(positions);
+  const SideBySide times = TimePerMove(positions);
   std::printf("The built-in engine (%d positions, %d games per match)\n\n", positions, games);
   std::printf("%-52s %12s %s\n", "measure", "figure", "target");
-  std::printf("%-52s %9.3f ms\n", "time per move, median", times.median_ms);
-  std::printf("%-52s %9.3f ms %s\n", "time per move, worst", times.worst_ms,
-              times.worst_ms <= 5 ? "<= 5 ms: met" : "<= 5 ms: MISSED");
+  std::printf("%-52s %9.3f ms %s\n", "time per move, median, network", times.net.median_ms,
+              times.net.median_ms <= 1 ? "<= 1 ms: met" : "<= 1 ms: MISSED");
+  std::printf("%-52s %9.3f ms\n", "time per move, median, hand-made evaluation", times.hand_made.median_ms);
+  std::printf("%-52s %9.3f ms %s\n", "time per move, worst, network", times.net.worst_ms,
+              times.net.worst_ms <= 5 ? "<= 5 ms: met" : "<= 5 ms: MISSED");
+  std::printf("%-52s %9.3f ms\n", "time per move, worst, hand-made evaluation", times.hand_made.worst_ms);
   std::printf("%-52s %12.1f\n", "positions a roll reaches, mean", times.mean_lines);
+  const double hand_made_share = SameDiceShare(BuiltIn, HandMade, games / 2);
+  std::printf("%-52s %10.1f %% %s\n", "games won against the hand-made evaluation", 100 * hand_made_share,
+              hand_made_share >= 0.70 ? ">= 70 %: met" : ">= 70 %: MISSED");
   const double random_share = WinShare(BuiltIn, RandomMover(7), games, 11);
   std::printf("%-52s %10.1f %% %s\n", "games won against a random legal mover", 100 * random_share,
               random_share >= 0.95 ? ">= 95 %: met" : ">= 95 %: MISSED");

@@ -1,5 +1,5 @@
 // The built-in engine's choice in positions whose best move every player
-// knows.
+// knows, with the network and with the hand-made evaluation.
 #include "door/engine/choose_line.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +32,24 @@ TEST(ChooseLine, PlaysTheWellKnownBestMove) {
       {"points on a blot in its home board", "X 1:2 12:5 17:3 19:5 / O 24:1 22:1 13:5 8:3 6:5", 5, 3, kSideX,
        "17-22 19-22"},
   };
-  for (const ChoiceCase& c : cases) {
-    const Board board = MakeBoard(c.board);
-    const TurnState turn = MakeTurnState(c.die1, c.die2, c.side);
-    const MoveResult best = TryMoveLine(board, turn, c.best);
-    ASSERT_TRUE(best.MoveOk) << c.name << ": " << best.MoveError;
-    const std::optional<PlayableLine> pick = ChooseLine(board, turn);
-    ASSERT_TRUE(pick.has_value()) << c.name;
-    EXPECT_EQ(DescribeBoard(pick->board), DescribeBoard(best.board)) << c.name << ": picked " << pick->line;
+  for (const Evaluator evaluator : {Evaluator::kNet, Evaluator::kHeuristic}) {
+    const char* by = evaluator == Evaluator::kNet ? "net: " : "hand-made: ";
+    for (const ChoiceCase& c : cases) {
+      const Board board = MakeBoard(c.board);
+      const TurnState turn = MakeTurnState(c.die1, c.die2, c.side);
+      const MoveResult best = TryMoveLine(board, turn, c.best);
+      ASSERT_TRUE(best.MoveOk) << c.name << ": " << best.MoveError;
+      const std::optional<PlayableLine> pick = ChooseLine(board, turn, evaluator);
+      ASSERT_TRUE(pick.has_value()) << by << c.name;
+      EXPECT_EQ(DescribeBoard(pick->board), DescribeBoard(best.board)) << by << c.name << ": picked " << pick->line;
+    }
   }
 }
 
 TEST(ChooseLine, NoMoveGivesNoLine) {
   const Board board = MakeBoard("X bar:1 1:14 / O 2:2 3:2 4:2 5:2 6:2 7:5");
   EXPECT_FALSE(ChooseLine(board, MakeTurnState(3, 5, kSideX)).has_value());
+  EXPECT_FALSE(ChooseLine(board, MakeTurnState(3, 5, kSideX), Evaluator::kHeuristic).has_value());
 }
 
 }  // namespace
