@@ -1,0 +1,72 @@
+# The layers, kept by the build: a program or library of common/, door/ or
+# setup/ gets no include path into the source tree, only a directory of the
+# build tree (layers/<unit>/) that holds links to the files of its own unit
+# and of the units below it, so an include against the direction is a file
+# not found. The links are to single files, so "common/../door/shell/x.h"
+# stays in that directory too. The table is scripts/layers's BELOW (that
+# script also checks what the compiler cannot: an include relative to the
+# including file, a macro include).
+
+file(READ ${PROJECT_SOURCE_DIR}/scripts/layers vell_layers_script)
+string(FIND "${vell_layers_script}" "\nBELOW = \"\"\"\n" vell_layers_start)
+if(vell_layers_start GREATER -1)
+  math(EXPR vell_layers_start "${vell_layers_start} + 13")
+  string(SUBSTRING "${vell_layers_script}" ${vell_layers_start} -1 vell_layers_table)
+  string(FIND "${vell_layers_table}" "\"\"\"" vell_layers_end)
+  string(SUBSTRING "${vell_layers_table}" 0 ${vell_layers_end} vell_layers_table)
+  string(REPLACE "\n" ";" vell_layers_lines "${vell_layers_table}")
+endif()
+foreach(line IN LISTS vell_layers_lines)
+  string(REGEX MATCHALL "[^ ]+" vell_layers_row "${line}")
+  if(vell_layers_row)
+    list(POP_FRONT vell_layers_row vell_layers_unit)
+    string(MAKE_C_IDENTIFIER "${vell_layers_unit}" vell_layers_key)
+    set(vell_layers_below_${vell_layers_key} ${vell_layers_row})
+    list(APPEND vell_layers_units ${vell_layers_unit})
+  endif()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/layers)
+if(NOT vell_layers_units)
+  message(FATAL_ERROR "cmake/layers.cmake: no table BELOW in scripts/layers")
+endif()
+
+# vell_layer(TARGET UNIT): TARGET sees the files of UNIT and of every unit
+# it reaches downwards in the table, and nothing else of the source tree.
+function(vell_layer target unit)
+  if(NOT unit IN_LIST vell_layers_units)
+    message(FATAL_ERROR "vell_layer: ${unit} has no row in scripts/layers")
+  endif()
+  string(MAKE_C_IDENTIFIER "${unit}" key)
+  set(stage ${PROJECT_BINARY_DIR}/layers/${key})
+  get_property(staged GLOBAL PROPERTY vell_layers_staged)
+  if(NOT key IN_LIST staged)
+    set_property(GLOBAL APPEND PROPERTY vell_layers_staged ${key})
+    file(REMOVE_RECURSE ${stage})
+    set(seen ${unit})
+    set(todo ${unit})
+    while(todo)
+      list(POP_FRONT todo current)
+      string(MAKE_C_IDENTIFIER "${current}" current_key)
+      foreach(below IN LISTS vell_layers_below_${current_key})
+        if(NOT below IN_LIST seen)
+          list(APPEND seen ${below})
+          list(APPEND todo ${below})
+        endif()
+      endforeach()
+    endwhile()
+    foreach(part IN LISTS seen)
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${part})
+        file(GLOB_RECURSE files CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${PROJECT_SOURCE_DIR}
+             ${PROJECT_SOURCE_DIR}/${part}/*)
+      else()
+        set(files ${part})
+      endif()
+      foreach(file IN LISTS files)
+        get_filename_component(folder ${stage}/${file} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${file} ${stage}/${file} SYMBOLIC)
+      endforeach()
+    endforeach()
+  endif()
+  target_include_directories(${target} PRIVATE ${stage})
+endfunction()
