@@ -47,7 +47,7 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::str
   int fd = -1;
   for (int tried = 0; fd < 0 && tried < kNamesToTry; ++tried) {
     temporary = TemporaryPath(root);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);

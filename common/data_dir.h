@@ -29,6 +29,9 @@ class DataDirLock;
 // hang-up), which those clients pass to the server.
 inline constexpr const char* kLockFileName = "Vellgame.lck";
 
+// The mode the data files are made with (less what the umask takes away).
+inline constexpr unsigned kDataFileMode = 0644;
+
 // Exclusive for a change (read, modify, write); shared for reading several
 // files as one picture.
 enum class LockMode { Shared, Exclusive };
@@ -122,8 +125,15 @@ class DataDir {
   int RemoveStaleTemporaries(std::chrono::seconds age) const;
 
   // Holds the lock on "Vellgame.lck" until destroyed. The file is created
-  // when missing (its mode from the umask) and never followed through a
-  // link; anything but a regular file in its place is run-time error 5.
+  // when missing (its mode from the umask; made by root, it belongs to the
+  // directory's owner and group and has the data files' mode) and never
+  // followed through a link; anything but a regular file in its place is
+  // run-time error 5. A lock taken is on the file the directory names now:
+  // a lock file erased or replaced meanwhile is opened again. A shared lock
+  // needs no write: a lock file that this user cannot write is locked
+  // through a read-only open, and in a directory where none can be made
+  // (read-only to this user) readers go on without one. A change there is
+  // run-time error 5 naming the lock file's owner.
   DataDirLock Lock(LockMode mode = LockMode::Exclusive, const LockWaitLimits& limits = {}) const;
 
  private:
@@ -132,6 +142,7 @@ class DataDir {
 
 class DataDirLock {
  public:
+  // fd is the locked lock file, or -1 for a reading where none can exist.
   explicit DataDirLock(int fd) : fd_(fd) {}
   DataDirLock(DataDirLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   DataDirLock& operator=(DataDirLock&&) = delete;

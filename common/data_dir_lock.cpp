@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "common/data_dir.h"
 #include "common/hangup.h"
 #include "common/run_time_error.h"
+#include "common/user_name.h"
 
 namespace {
 
@@ -35,21 +37,86 @@ struct flock WholeFile(short type) {
   return whole;
 }
 
-// The lock file opened for reading and writing, created when missing.
-int OpenLockFile(const DataDir& files) {
+bool IsRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The change's error when the lock file cannot be opened for writing: whose
+// file it is, or why none can be made.
+[[noreturn]] void NotWritable(const DataDir& files, const std::filesystem::path& path, int error) {
+  const std::string user = UserName(::geteuid());
+  struct stat info {};
+  std::string reason;
+  if (error == EROFS) {
+    reason = "the data directory is on a read-only file system";
+  } else if (::lstat(path.c_str(), &info) == 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    reason = "not writable by " + user + ": owned by " + UserName(info.st_uid) + ", mode " + mode;
+  } else if (::stat(files.Root().c_str(), &info) == 0) {
+    reason = "cannot be made: the data directory is not writable by " + user + " (owned by " +
+             UserName(info.st_uid) + ")";
+  } else {
+    reason = std::strerror(error);
+  }
+  throw RunTimeError(RunTimeCode::AccessDenied, kLockFileName, reason);
+}
+
+// A lock file made by root belongs to the data directory's owner and group
+// and has the data files' mode, so that the BBS's own user can lock it.
+void GiveToDirectoryOwner(int fd, const DataDir& files) {
+  struct stat directory {};
+  struct stat made {};
+  if (::geteuid() != 0 || ::stat(files.Root().c_str(), &directory) != 0 || ::fstat(fd, &made) != 0) return;
+  if (::fchown(fd, directory.st_uid, directory.st_gid) == 0) ::fchmod(fd, made.st_mode & kDataFileMode);
+}
+
+// The lock file opened for reading and writing, created when missing. For
+// a shared lock, one that this user cannot write is opened for reading;
+// -1 when there is none and none can be made.
+int OpenLockFile(const DataDir& files, LockMode mode) {
+  constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  constexpr int kTries = 100;
   const auto path = files.Resolve(kLockFileName);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  int fd = -1;
+  bool made = false;
+  for (int tried = 0; fd < 0 && tried < kTries; ++tried) {
+    fd = ::open(path.c_str(), O_RDWR | kFlags);
+    if (fd >= 0 || errno != ENOENT) break;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+    made = fd >= 0;
+    // EEXIST: another node made it meanwhile; open that one.
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0 && IsRefusal(errno) && mode == LockMode::Shared) {
+    const int refused = errno;
+    fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0 && errno == ENOENT) return -1;
+    if (fd < 0 && IsRefusal(errno)) errno = refused;
+  }
   if (fd < 0) {
+    const int error = errno;
     // A link in the lock file's place is damage, as for every data file.
-    if (errno == ELOOP) throw RunTimeError(RunTimeCode::AccessDenied, kLockFileName, "a link is not a lock file");
-    ThrowFileError(kLockFileName, errno, true);
+    if (error == ELOOP) throw RunTimeError(RunTimeCode::AccessDenied, kLockFileName, "a link is not a lock file");
+    if (IsRefusal(error)) NotWritable(files, path, error);
+    ThrowFileError(kLockFileName, error, true);
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     throw RunTimeError(RunTimeCode::AccessDenied, kLockFileName, "not a regular file");
   }
+  if (made) GiveToDirectoryOwner(fd, files);
   return fd;
+}
+
+// True when the locked file is still the one the directory names: a lock
+// file erased (or replaced) while a node held it is no lock any more, since
+// the next node makes and locks a new one.
+bool StillNamed(int fd, const DataDir& files) {
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(fd, &held) != 0 || held.st_nlink == 0) return false;
+  if (::lstat(files.Resolve(kLockFileName).c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // " fe:00:10952757 ": the device and inode of the file as the kernel lists
@@ -116,7 +183,8 @@ void Nap(std::chrono::milliseconds nap) {
 }  // namespace
 
 DataDirLock DataDir::Lock(LockMode mode, const LockWaitLimits& limits) const {
-  const int fd = OpenLockFile(*this);
+  int fd = OpenLockFile(*this, mode);
+  if (fd < 0) return DataDirLock(-1);
   const short type = mode == LockMode::Exclusive ? F_WRLCK : F_RDLCK;
   std::ostream& report = limits.report != nullptr ? *limits.report : std::cerr;
   const auto start = Clock::now();
@@ -128,8 +196,12 @@ DataDirLock DataDir::Lock(LockMode mode, const LockWaitLimits& limits) const {
       throw LockWaitHungUp();
     }
     struct flock wanted = WholeFile(type);
-    if (::fcntl(fd, F_OFD_SETLK, &wanted) == 0) return DataDirLock(fd);
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+    if (::fcntl(fd, F_OFD_SETLK, &wanted) == 0) {
+      if (StillNamed(fd, *this)) return DataDirLock(fd);
+      ::close(fd);
+      fd = OpenLockFile(*this, mode);
+      if (fd < 0) return DataDirLock(-1);
+    } else if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
       // ENOLCK: a shared directory whose server keeps no locks (NFSv3
       // without lockd).
       const int error = errno;

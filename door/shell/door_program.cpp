@@ -10,6 +10,7 @@
 
 #include "common/exit_codes.h"
 #include "common/missing_file.h"
+#include "common/output_directory.h"
 #include "common/pc_colours.h"
 #include "common/run_time_error.h"
 #include "common/text.h"
@@ -76,10 +77,20 @@ ComputerPlayer ComputerOf(const DoorOptions& options) {
   return computer;
 }
 
+// A directory that "--backup" or "--bulletin" cannot write into: one line
+// that names it and what is wrong.
+int RefuseDirectory(const char* option, const std::string& fault) {
+  std::cerr << "vellgame " << option << ": " << fault << std::endl;
+  return kExitBadStart;
+}
+
 // "--bulletin DIR": the score bulletins of the data directory (the current
 // one) into DIR, beside any call or maintenance pass on another node.
 int WriteBulletins(const std::string& directory) {
   const DataDir files(".");
+  if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
+    return RefuseDirectory("--bulletin", fault);
+  }
   try {
     WriteScoreBulletin(files, DataDir(directory));
   } catch (const RunTimeError& error) {
@@ -92,6 +103,9 @@ int WriteBulletins(const std::string& directory) {
 // "--backup DIR": a consistent copy of the data directory's files in DIR.
 int WriteBackup(const std::string& directory) {
   const DataDir files(".");
+  if (const std::string fault = BackupDirectoryFault(files, directory); !fault.empty()) {
+    return RefuseDirectory("--backup", fault);
+  }
   try {
     BackUpDataFiles(files, DataDir(directory));
   } catch (const RunTimeError& error) {

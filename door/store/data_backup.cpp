@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/control_settings.h"
+#include "common/output_directory.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
@@ -45,6 +46,14 @@ std::vector<std::string> DataFileNames(const DataDir& files) {
     if (files.Exists(name)) found.push_back(files.Resolve(name).filename().string());
   }
   return found;
+}
+
+std::string BackupDirectoryFault(const DataDir& files, const std::string& directory) {
+  std::string fault = OutputDirectoryFault(directory);
+  if (fault.empty() && SameDirectory(directory, files.Root())) {
+    fault = directory + " is the data directory; the copy goes into another one";
+  }
+  return fault;
 }
 
 int BackUpDataFiles(const DataDir& files, const DataDir& backup) {

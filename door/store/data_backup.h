@@ -14,6 +14,12 @@
 // game file, kept roll and history of every game 1 to 99.
 std::vector<std::string> DataFileNames(const DataDir& files);
 
+// What keeps directory from taking the copy of files, as one line naming
+// it: what OutputDirectoryFault finds, or that it is the data directory
+// itself (a copy there would put stale files over the live ones). Empty
+// when it can take it.
+std::string BackupDirectoryFault(const DataDir& files, const std::string& directory);
+
 // Copies those files into backup and erases there every other file of the
 // door's names, so that backup holds the data directory as it stood at one
 // moment. Returns the number of files copied. Every failure throws

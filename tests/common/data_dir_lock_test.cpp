@@ -1,12 +1,16 @@
 // The lock of the data directory: one lock file, open-file-description locks
 // that any two opens of it see, whether in one process or in two.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +39,39 @@ bool Takes(const DataDir& files, LockMode mode) {
     EXPECT_EQ(error.Number(), 5);
     EXPECT_EQ(error.File(), kLockFileName);
     return false;
+  }
+}
+
+// Runs check in a child process that is not the owner of the test's files:
+// "nobody" when the tests run as root, else this user (whose files the
+// test then makes read-only). Returns the child's exit code: check's result.
+int AsAnotherUser(const std::function<int()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(100);
+    }
+    int result = 101;
+    try {
+      result = check();
+    } catch (...) {
+      result = 102;
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What taking the lock gives: 0 when taken, else the run-time error number.
+int LockResult(const DataDir& files, LockMode mode, std::string* reason = nullptr) {
+  try {
+    const DataDirLock lock = files.Lock(mode, GiveUpAfter(milliseconds(30)));
+    return 0;
+  } catch (const RunTimeError& error) {
+    if (reason != nullptr) *reason = error.File() + ": " + error.Reason();
+    return error.Number();
   }
 }
 
@@ -153,6 +190,76 @@ TEST(DataDirLock, ALinkOrADirectoryInTheLockFilesPlaceIsRunTimeError5) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "elsewhere"));
   }
+}
+
+TEST(DataDirLock, ALockFileErasedWhileHeldIsOpenedAgainByTheNextHolder) {
+  // A waiter opened the lock file before a sysop's clean-up erased it; a
+  // later node made a new one and locks it. Once the first holder lets go,
+  // the waiter holds a lock on a file that no longer has a name: it must
+  // take the new one's instead, and so wait for the later node.
+  TempDir dir;
+  const DataDir files(dir.Path());
+  std::optional<DataDirLock> first(files.Lock());
+  std::atomic<bool> waiter_holds{false};
+  std::thread waiter([&] {
+    const DataDirLock lock = files.Lock();
+    waiter_holds = true;
+  });
+  // By then the waiter has opened the old file and naps between its tries.
+  std::this_thread::sleep_for(milliseconds(50));
+  std::filesystem::remove(dir.Path() / kLockFileName);
+  std::optional<DataDirLock> later(files.Lock());
+  first.reset();
+  std::this_thread::sleep_for(milliseconds(200));
+  EXPECT_FALSE(waiter_holds) << "two holders at once";
+  later.reset();
+  waiter.join();
+  EXPECT_TRUE(waiter_holds);
+}
+
+TEST(DataDirLock, ALockFileThatCannotBeWrittenServesReadersAndTheChangeNamesItsOwner) {
+  TempDir dir;
+  const DataDir files(dir.Path());
+  { const DataDirLock made = files.Lock(); }
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(dir.Path() / kLockFileName, std::filesystem::perms(0444));
+  EXPECT_EQ(AsAnotherUser([&] { return LockResult(files, LockMode::Shared); }), 0);
+  const std::string owner = ::geteuid() == 0 ? "root" : "";
+  EXPECT_EQ(AsAnotherUser([&] {
+              std::string reason;
+              const int number = LockResult(files, LockMode::Exclusive, &reason);
+              const bool named = reason.starts_with("Vellgame.lck: ") && reason.find("owned by " + owner) != std::string::npos;
+              return named ? number : 200;
+            }),
+            5);
+}
+
+TEST(DataDirLock, AReadOnlyDataDirectoryWithoutALockFileServesReaders) {
+  // --backup and --bulletin only read: they need not make the lock file.
+  TempDir dir;
+  const DataDir files(dir.Path());
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+  EXPECT_EQ(AsAnotherUser([&] { return LockResult(files, LockMode::Shared); }), 0);
+  EXPECT_EQ(AsAnotherUser([&] { return LockResult(files, LockMode::Exclusive); }), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / kLockFileName));
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+}
+
+TEST(DataDirLock, ALockFileMadeByRootBelongsToTheDataDirectorysOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  TempDir dir;
+  ASSERT_EQ(::chown(dir.Path().c_str(), 65534, 65534), 0);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+  const mode_t before = ::umask(002);
+  { const DataDirLock lock = DataDir(dir.Path()).Lock(LockMode::Shared); }
+  ::umask(before);
+  struct stat info {};
+  ASSERT_EQ(::lstat((dir.Path() / kLockFileName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  // The mode the data files get.
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(AsAnotherUser([&] { return LockResult(DataDir(dir.Path()), LockMode::Exclusive); }), 0);
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ class Backup(unittest.TestCase):
         call.send("8")
         self.assertEqual(call.finish(), 0)
 
-    def test_a_missing_directory_is_a_run_time_error(self):
+    def test_a_missing_directory_is_one_line_naming_it(self):
         shutil.rmtree(self.copy)
         result = self.backup()
         self.assertEqual(result.returncode, 2)
-        self.assertIn(b"Runtime error 2", result.stderr)
+        self.assertEqual(result.stderr, b"vellgame --backup: %s does not exist\n" % self.copy.encode())
 
 
 if __name__ == "__main__":

@@ -67,7 +67,7 @@ class Bulletin(unittest.TestCase):
 
     def test_failures_are_reported_with_their_exit_codes(self):
         cases = [
-            ("missing directory", lambda: os.path.join(self.out, "missing"), None, 2, b"Runtime error 2"),
+            ("missing directory", lambda: os.path.join(self.out, "missing"), None, 2, b" does not exist\n"),
             ("missing score file", lambda: self.out, "Vellgame.sco", 2, b"Runtime error 2"),
             ("damaged score file", lambda: self.out, b"DRAVENHOLT\r\nlots\r\n", 106, b"Runtime error 106"),
         ]
