@@ -65,9 +65,11 @@ std::vector<SetupItem> BuildItems() {
        .row_text = "             5...BBS Type: ",
        .kind = EditorKind::kBbsType,
        .text = &C::BbsType,
-       .right = 54,
+       // Wide enough for its list and for the value of menu row 7 behind
+       // it, which would otherwise stand beside the list as if part of it.
+       .right = 57,
        .bottom = 13,
-       .help = {" 1...Spitfire            6...Quick", " 2...GAP (Door.Sys)      7...WWIV (Chain.Txt",
+       .help = {" 1...Spitfire            6...Quick", " 2...GAP (Door.Sys)      7...WWIV (Chain.Txt)",
                 " 3...PC Board v1.2       8...Wildcat", " 4...PC Board v1.4       9...Phoenix", " 5...RBBS"},
        .prompt = " Select BBS Type (1 - 9):"});
   items.push_back(

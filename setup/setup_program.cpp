@@ -146,6 +146,7 @@ int SetupMain(int argc, const char* const* argv) {
   {
     TerminalConsole console(STDIN_FILENO, STDOUT_FILENO, LocaleIsUtf8());
     try {
+      console.WaitForFullScreen();
       exit_code = RunSetupProgram(console, DataDir("."), control_name);
     } catch (const RunTimeError& error) {
       failure = error;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,16 @@ extern "C" void OnEndSignal(int number) {
   }
 }
 
+// A change of the terminal's size wakes a key wait, so that it is looked at again.
+extern "C" void OnResize(int) {
+  if (g_wake_pipe[1] >= 0) {
+    const int saved_errno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_wake_pipe[1], &byte, 1);
+    errno = saved_errno;
+  }
+}
+
 // Empties the wake pipe of a signal handled before.
 void DrainWakePipe() {
   char bytes[16];
@@ -35,15 +46,23 @@ void DrainWakePipe() {
   }
 }
 
-void Catch(int number, struct sigaction& saved) {
+void Catch(int number, struct sigaction& saved, void (*handler)(int) = OnEndSignal) {
   struct sigaction action {};
-  action.sa_handler = OnEndSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;
   ::sigaction(number, &action, &saved);
 }
 
 }  // namespace
+
+std::string TooSmallText(int columns, int rows) {
+  return "vellsetup needs a terminal of at least\r\n"
+         "80 columns and 25 rows; this one has\r\n" +
+         std::to_string(columns) + " columns and " + std::to_string(rows) +
+         " rows.\r\n"
+         "Make it larger, or press Q to leave.\r\n";
+}
 
 TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
     : input_fd_(input_fd), output_fd_(output_fd), decoder_(utf8), painter_(utf8) {
@@ -80,8 +99,10 @@ TerminalConsole::~TerminalConsole() { Restore(); }
 void TerminalConsole::Restore() {
   if (restored_) return;
   restored_ = true;
-  Present();
-  Send(std::string(ansi::kResetAttributes) + ansi::kShowCursor + "\r\n");
+  if (!left_too_small_) {
+    Present();
+    Send(std::string(ansi::kResetAttributes) + ansi::kShowCursor + "\r\n");
+  }
   if (saved_mode_) ::tcsetattr(input_fd_, TCSAFLUSH, &*saved_mode_);
   ::sigaction(SIGINT, &saved_int_, nullptr);
   ::sigaction(SIGTERM, &saved_term_, nullptr);
@@ -101,6 +122,39 @@ void TerminalConsole::Send(const std::string& bytes) const {
       return;
     }
     sent += static_cast<std::size_t>(written);
+  }
+}
+
+std::optional<std::pair<int, int>> TerminalConsole::Size() const {
+  winsize size{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return std::nullopt;
+  return std::pair<int, int>{size.ws_col, size.ws_row};
+}
+
+void TerminalConsole::WaitForFullScreen() {
+  const auto too_small = [](const std::optional<std::pair<int, int>>& size) {
+    return size && (size->first < ScreenBuffer::kColumns || size->second < ScreenBuffer::kRows);
+  };
+  if (!too_small(Size())) return;
+  struct ResizeWakes {
+    ResizeWakes() { Catch(SIGWINCH, saved, OnResize); }
+    ~ResizeWakes() { ::sigaction(SIGWINCH, &saved, nullptr); }
+    struct sigaction saved {};
+  } resize_wakes;
+  std::pair<int, int> shown{0, 0};
+  for (auto size = Size(); too_small(size); size = Size()) {
+    if (*size != shown) {
+      shown = *size;
+      Send(std::string(ansi::kClearScreen) + ansi::MoveTo(1, 1) + TooSmallText(shown.first, shown.second));
+    }
+    if (auto key = decoder_.Next()) {
+      if (*key == 'q' || *key == 'Q' || *key == 'x' || *key == 'X') {
+        left_too_small_ = true;
+        throw ConsoleClosed(kExitOk);
+      }
+      continue;
+    }
+    WaitAndFeed(decoder_.Pending() ? kSequenceWaitMs : -1);
   }
 }
 

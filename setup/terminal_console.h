@@ -13,6 +13,10 @@
 #include "setup/console_key_decoder.h"
 #include "setup/screen_painter.h"
 
+// What the program says, before anything else, on a terminal smaller than its
+// screen of 80 columns and 25 rows; short lines, so that none wraps there.
+std::string TooSmallText(int columns, int rows);
+
 class TerminalConsole final : public ScreenConsole {
  public:
   TerminalConsole(int input_fd, int output_fd, bool utf8);
@@ -21,6 +25,13 @@ class TerminalConsole final : public ScreenConsole {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   char ReadKey() override;
+
+  // On a terminal smaller than 80 by 25, where the menu cannot be drawn
+  // whole: says so and waits until it is made large enough (then returns,
+  // and the first screen is drawn on a cleared terminal) or Q or X is
+  // pressed (ConsoleClosed with exit code 0, the message left on screen).
+  // A terminal whose size is not known is taken as large enough.
+  void WaitForFullScreen();
 
   // Paints the screen and leaves the terminal as it was found, with the
   // screen's content in place, attributes reset and the cursor at the start
@@ -33,12 +44,17 @@ class TerminalConsole final : public ScreenConsole {
   // Waits for input; throws ConsoleClosed on a signal or at the end of input.
   void WaitAndFeed(int timeout_ms);
 
+  // The terminal's columns and rows, when it says.
+  std::optional<std::pair<int, int>> Size() const;
+
   int input_fd_;
   int output_fd_;
   ConsoleKeyDecoder decoder_;
   ScreenPainter painter_;
   std::optional<termios> saved_mode_;
   bool restored_ = false;
+  // Left from WaitForFullScreen: the terminal keeps its message.
+  bool left_too_small_ = false;
   struct sigaction saved_int_ {
   }, saved_term_{}, saved_hup_{}, saved_pipe_{};
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The setup program in a real terminal: vellsetup runs in a private tmux server
-(its own socket, an 80 by 25 pane), keys are typed at it, and the rows the
+(its own socket, an 80 by 25 pane, or a smaller one), keys are typed at it, and the rows the
 sysop sees, the editor's box over the menu, the terminal left behind and the
 files written are checked.
 
@@ -75,7 +75,7 @@ def backgrounds(row):
 class SetupTerminal:
     """vellsetup in a detached tmux pane of 80 by 25 on a private socket."""
 
-    def __init__(self, directory, arguments=()):
+    def __init__(self, directory, arguments=(), size=(80, 25)):
         self.directory = directory
         self.socket = "vellsetup-e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
         config = pathlib.Path(directory).parent / (self.socket + ".conf")
@@ -84,7 +84,11 @@ class SetupTerminal:
         command = " ".join([shlex.quote(VELLSETUP)] + [shlex.quote(a) for a in arguments]) + "; " + AFTER
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
         self.env.pop("TMUX", None)
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", "-s", "setup", "-c", str(directory), command)
+        self.tmux("new-session", "-d", "-x", str(size[0]), "-y", str(size[1]), "-s", "setup", "-c", str(directory),
+                  command)
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "setup", "-x", str(columns), "-y", str(rows))
 
     def tmux(self, *arguments):
         result = subprocess.run(["tmux", "-L", self.socket, "-f", str(self.config)] + list(arguments),
@@ -155,8 +159,8 @@ class SetupScreenTest(unittest.TestCase):
             terminal.close()
         self.temporary.cleanup()
 
-    def start(self, *arguments):
-        terminal = SetupTerminal(self.directory, arguments)
+    def start(self, *arguments, size=(80, 25)):
+        terminal = SetupTerminal(self.directory, arguments, size)
         self.terminals.append(terminal)
         return terminal
 
@@ -239,6 +243,71 @@ class SetupScreenTest(unittest.TestCase):
         self.assertEqual(saved[:2] + saved[3:], lines[:2] + lines[3:])
         self.assertEqual(self.read_lines("Vellgame.sco"), ["DRAVENHOLT", "100"])
         self.assertEqual(self.read_lines("Vellgame.gam"), ["0", "end"])
+
+    def test_a_small_terminal_is_told_the_size_first_and_gets_the_screen_once_large_enough(self):
+        terminal = self.start(size=(60, 20))
+        rows = terminal.wait_for("Make it larger", 4)
+        self.assertEqual([r.rstrip() for r in rows[:5]], [
+            "vellsetup needs a terminal of at least", "80 columns and 25 rows; this one has",
+            "60 columns and 20 rows.", "Make it larger, or press Q to leave.", ""])
+        self.assertEqual([r.strip() for r in rows[5:20]], [""] * 15, "nothing else is drawn")
+        terminal.resize(79, 30)
+        terminal.wait_for("79 columns and 30 rows.", 3)
+        terminal.type("z")  # any other key: still waiting
+        terminal.resize(80, 25)
+        rows = terminal.wait_for("Vellgame.ctl does not exist!", 4)
+        self.assertEqual([r.strip() for r in rows[:3]], ["", "", ""])
+        terminal.type("Y")
+        rows = terminal.wait_for("Selection:", 23)
+        self.assertEqual([r.rstrip() for r in rows[3:21]], DEFAULT_MENU)
+        terminal.type("X")
+        self.assert_ended(terminal, 0, 24)
+        self.assertEqual(self.files(), ["Vellgame.ctl"])
+
+    def test_q_at_a_small_terminal_leaves_the_message_and_writes_nothing(self):
+        self.write_lines("Vellgame.ctl", DEFAULT_LINES)
+        terminal = self.start(size=(60, 20))
+        terminal.wait_for("Make it larger", 4)
+        terminal.type("q")
+        rows = self.assert_ended(terminal, 0, 5)
+        self.assertEqual(rows[3].rstrip(), "Make it larger, or press Q to leave.")
+        self.assertEqual(self.files(), ["Vellgame.ctl"])
+        self.assertEqual(self.read_lines("Vellgame.ctl"), DEFAULT_LINES)
+
+    def test_the_bbs_type_box_is_whole_and_the_menu_comes_back_around_it(self):
+        lines = list(DEFAULT_LINES)
+        lines[6] = "INTERNAL"  # menu row 7 then ends in column 57, behind the box
+        self.write_lines("Vellgame.ctl", lines)
+        terminal = self.start()
+        terminal.wait_for("Selection:", 23)
+        terminal.type("5")
+        rows = terminal.wait_for("Select BBS Type (1 - 9):", 12)
+        self.assertEqual([r.rstrip() for r in rows[5:12]], [
+            "          1...Spitfire            6...Quick",
+            "          2...GAP (Door.Sys)      7...WWIV (Chain.Txt)",
+            "          3...PC Board v1.2       8...Wildcat",
+            "          4...PC Board v1.4       9...Phoenix",
+            "          5...RBBS",
+            "",
+            "          Select BBS Type (1 - 9):"])
+        self.assertEqual(rows[4].rstrip(), "")
+        self.assertEqual(rows[13].rstrip(), DEFAULT_MENU[10])
+        coloured = terminal.coloured_rows()
+        for row in range(5, 14):
+            shown = backgrounds(coloured[row - 1])
+            self.assertEqual(shown[9:57], [44] * 48, "box row %d is blue" % row)
+            self.assertNotIn(44, shown[57:], "beside the box on row %d" % row)
+        terminal.type("x")  # ignored: the list waits for 1 to 9
+        terminal.type("7")
+        rows = terminal.wait_for("BBS Type: WWIV", 8)
+        menu = list(DEFAULT_MENU)
+        menu[4] = "             5...BBS Type: WWIV"
+        menu[6] = "             7...Use Internal Communication Routines? Yes"
+        self.assertEqual([r.rstrip() for r in rows[3:21]], menu)
+        for row in range(5, 14):
+            self.assertNotIn(44, backgrounds(terminal.coloured_rows()[row - 1]), "the box is gone")
+        terminal.type("X")
+        self.assert_ended(terminal, 0, 24)
 
     def test_the_argument_names_the_control_file(self):
         terminal = self.start("node2.ctl")

@@ -104,8 +104,27 @@ TEST(SetupItems, EachWindowIsOneColumnWiderThanItsLongestLine) {
     std::size_t longest = 0;
     for (const auto line : item.help) longest = std::max(longest, line.size());
     for (const auto line : item.colour_list) longest = std::max(longest, line.size());
-    EXPECT_EQ(static_cast<std::size_t>(item.right - 10 + 1), longest + 1) << "item " << item.key;
+    // The BBS types' box also covers menu row 7 to its value's end (column 57).
+    const std::size_t width = item.key == '5' ? 57 - 10 + 1 : longest + 1;
+    EXPECT_EQ(static_cast<std::size_t>(item.right - 10 + 1), width) << "item " << item.key;
+    EXPECT_GE(width, longest + 1) << "item " << item.key;
   }
+}
+
+TEST(RunItemEditor, TheBbsTypeBoxShowsItsWholeListAndCoversTheMenuRowsBehindIt) {
+  auto settings = Defaults();
+  settings.Internal = true;  // menu row 7 ends in column 57
+  ScriptedConsole console("2");
+  ShowSetupMenu(console, settings);
+  RunItemEditor(console, Item('5'), settings);
+  const auto& screen = console.Waits().front();
+  EXPECT_EQ(Trimmed(screen.RowText(7)), "          2...GAP (Door.Sys)      7...WWIV (Chain.Txt)");
+  for (int row = 5; row <= 13; ++row) {
+    EXPECT_EQ(Trimmed(screen.Text(row, 58, 80)), "") << "row " << row;
+    EXPECT_EQ(screen.At(57, row).background, 1) << "row " << row;
+  }
+  EXPECT_EQ(Trimmed(screen.RowText(14)), "             B...Use the 43rd Line? No");
+  EXPECT_EQ(settings.BbsType, "DOORSYS");
 }
 
 TEST(RunItemEditor, DrawsItsBlueBoxOverTheMenu) {
