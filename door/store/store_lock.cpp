@@ -25,7 +25,15 @@ DataDirLock LockForReading(const DataDir& files, std::ostream& report) {
     // the reader then keeps.
     if (!files.Exists(kJournalName)) return lock;
   }
-  return LockForChange(files, report);
+  try {
+    return LockForChange(files, report);
+  } catch (const JournalStuck& stuck) {
+    // Nothing of a damaged journal is applied: the files are whole as they
+    // are, and the reading goes on; every change reports the journal.
+    report << stuck.File() << ": " << stuck.Reason() << "; read as it stands\n";
+    report.flush();
+    return files.Lock(LockMode::Shared, limits);
+  }
 }
 
 DataDirLock LockForReading(const DataDir& files) { return LockForReading(files, std::cerr); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/data_dir.h"
+#include "common/run_time_error.h"
 #include "door/store/journal.h"
 
 class Transaction {
@@ -46,10 +47,22 @@ class Transaction {
 // What ReplayJournal found.
 enum class Replay { NoJournal, Finished, SetAside };
 
+// A damaged journal that cannot be set aside (no right to rename in the
+// directory): no change can go on, but the files hold no half change,
+// since nothing of a damaged journal is ever applied, so readings can.
+class JournalStuck : public RunTimeError {
+ public:
+  using RunTimeError::RunTimeError;
+};
+
 // Finishes the change that a journal left behind holds: every file written
 // and erased as it says, then the journal erased. Running it again after a
-// stop in the middle gives the same files. A journal that is not whole is
-// kept under "Vellgame.jnl.bad" (or "Vellgame.jnl.bad2", ... when that name
-// is taken), reported on report, and nothing of it is applied. The caller
-// holds the lock exclusively.
+// stop in the middle gives the same files. The journal is the one file whose
+// name is "Vellgame.jnl" in any letter case; when several are there (copied
+// in from elsewhere), the one of that exact spelling, which is the one that
+// Commit writes, else the newest, is the journal, and the others are set
+// aside unread. A journal that is not whole is kept under
+// "Vellgame.jnl.bad" (or the first free one of "Vellgame.jnl.bad2", ...),
+// reported on report, and nothing of it is applied; one that cannot be set
+// aside is JournalStuck. The caller holds the lock exclusively.
 Replay ReplayJournal(const DataDir& files, std::ostream& report);

@@ -1,7 +1,6 @@
 // The lock of the data directory: one lock file, open-file-description locks
 // that any two opens of it see, whether in one process or in two.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,7 +8,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -17,6 +15,7 @@
 #include "common/data_dir.h"
 #include "common/hangup.h"
 #include "common/run_time_error.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -40,28 +39,6 @@ bool Takes(const DataDir& files, LockMode mode) {
     EXPECT_EQ(error.File(), kLockFileName);
     return false;
   }
-}
-
-// Runs check in a child process that is not the owner of the test's files:
-// "nobody" when the tests run as root, else this user (whose files the
-// test then makes read-only). Returns the child's exit code: check's result.
-int AsAnotherUser(const std::function<int()>& check) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      ::_exit(100);
-    }
-    int result = 101;
-    try {
-      result = check();
-    } catch (...) {
-      result = 102;
-    }
-    ::_exit(result);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // What taking the lock gives: 0 when taken, else the run-time error number.

@@ -10,6 +10,7 @@
 #include "common/run_time_error.h"
 #include "door/store/game_file.h"
 #include "door/store/store_lock.h"
+#include "tests/support/other_user.h"
 #include "tests/support/test_door.h"
 
 namespace {
@@ -91,6 +92,58 @@ TEST_F(TransactionTest, ADamagedJournalIsKeptAsideReportedAndNothingOfItApplied)
   EXPECT_EQ(dir.ReadLines("Vellgame.gam"), (Lines{"0", "3", "end"}));
   EXPECT_FALSE(dir.Has("Vgame4.gam"));
   EXPECT_TRUE(dir.Has("Vgame3.his"));
+}
+
+TEST_F(TransactionTest, ADamagedJournalIsSetAsideUnderAFreeNameHoweverManyAreTaken) {
+  for (int n = 1; n < 100; ++n) {
+    dir.WriteBytes(n == 1 ? "Vellgame.jnl.bad" : "Vellgame.jnl.bad" + std::to_string(n), "older");
+  }
+  std::filesystem::create_directory(dir.Path() / "VELLGAME.JNL.BAD100");
+  dir.WriteBytes("Vellgame.jnl", "not a journal");
+  EXPECT_EQ(ReplayJournal(files, report), Replay::SetAside);
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad101"), "not a journal");
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad"), "older");
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad99"), "older");
+  EXPECT_FALSE(dir.Has("Vellgame.jnl"));
+}
+
+TEST_F(TransactionTest, AJournalUnderTheSameNameInOtherLettersIsSetAsideNotReplayed) {
+  // The journal the door wrote, and beside it a stray one with older contents.
+  dir.WriteBytes("Vellgame.jnl", EncodeJournal({{Kind::Write, "Vgame3.gam", "newer\r\n"}}));
+  dir.WriteBytes("VELLGAME.JNL", EncodeJournal({{Kind::Write, "Vgame3.gam", "older\r\n"}}));
+  { const DataDirLock lock = LockForChange(files, report); }
+  { const DataDirLock lock = LockForChange(files, report); }
+  EXPECT_EQ(dir.ReadLines("Vgame3.gam"), (Lines{"newer"}));
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl.bad"), EncodeJournal({{Kind::Write, "Vgame3.gam", "older\r\n"}}));
+  EXPECT_EQ(report.str(),
+            "VELLGAME.JNL: another journal under the same name; kept as Vellgame.jnl.bad, nothing of it applied\n");
+  EXPECT_FALSE(files.Exists("Vellgame.jnl"));
+}
+
+TEST_F(TransactionTest, AJournalThatCannotBeSetAsideStopsChangesButNotReadings) {
+  // The node's user may lock and read but not rename in the directory.
+  { const DataDirLock made = files.Lock(); }
+  std::filesystem::permissions(dir.Path() / kLockFileName, std::filesystem::perms(0666));
+  dir.WriteBytes("Vellgame.jnl", "not a journal");
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+  EXPECT_EQ(AsAnotherUser([&] {
+              try {
+                const DataDirLock lock = LockForChange(files, report);
+                return 1;
+              } catch (const RunTimeError& error) {
+                const bool named = error.File() == "Vellgame.jnl" &&
+                                   error.Reason().starts_with("damaged (not a journal of this door) and cannot be set aside: ");
+                return named ? error.Number() : 2;
+              }
+            }),
+            5);
+  EXPECT_EQ(AsAnotherUser([&] {
+              const DataDirLock lock = LockForReading(files, report);
+              return files.ReadLines("Vgame3.gam") == Lines{"old"} ? 0 : 1;
+            }),
+            0);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
+  EXPECT_EQ(dir.ReadBytes("Vellgame.jnl"), "not a journal");
 }
 
 TEST_F(TransactionTest, EraseIfThereLeavesAnythingButARegularFileAlone) {
