@@ -37,5 +37,3 @@ int DoorPoints(const Board& board);
 
 // From the start position, O first as in the door, the cube at 1.
 GameResult PlayGame(const Mover& x, const Mover& o, DiceSequence dice);
-
-Board StartingBoard();
