@@ -10,8 +10,9 @@
 //     line's equity less the chosen one's, in thousandths (mEMG).
 //  3. Its answer to a challenge at the start of each of its turns in the
 //     same games, against gnubg's cubeless equity for it, on roll.
-//  4. Games against today's engine, same dice protocol, no gnubg.
-//  5. Its time per move, side by side with today's engine's, one thread.
+//  4. Games against the hand-made engine (the door's before the network),
+//     same dice protocol, no gnubg.
+//  5. Its time per move, side by side with the hand-made engine's, one thread.
 //
 //   vell_grade [--engine NAME] [--games N] [--moves N] [--engine-games N]
 //              [--jobs N] [--plies P] [--seed S] [--check-moves N]
@@ -43,7 +44,7 @@ constexpr int kGradePlies = 2;
 constexpr int kMaxJobs = 8;
 
 struct Options {
-  std::string engine = "heuristic";
+  std::string engine = "net";
   int games = 1000;
   int moves = 1000;
   int engine_games = 1000;
@@ -279,7 +280,7 @@ void PrintError(const char* label, std::vector<double> errors) {
 // Time per move of two engines over the same positions, taking turns; each
 // position's time is the least of three runs, so that a thread switch of the
 // shared machine does not count as the engine's.
-void PrintTimes(const GradedEngine& engine, const GradedEngine& today, const std::vector<GameLog>& games) {
+void PrintTimes(const GradedEngine& engine, const GradedEngine& hand_made, const std::vector<GameLog>& games) {
   std::vector<const TurnLog*> positions;
   for (const GameLog& game : games) {
     for (const TurnLog& turn : game.engine_turns) {
@@ -289,7 +290,7 @@ void PrintTimes(const GradedEngine& engine, const GradedEngine& today, const std
   std::vector<double> times[2];
   for (const TurnLog* position : positions) {
     int k = 0;
-    for (const GradedEngine* timed : {&engine, &today}) {
+    for (const GradedEngine* timed : {&engine, &hand_made}) {
       double least = 1e9;
       for (int run = 0; run < 3; ++run) {
         const auto start = Clock::now();
@@ -300,18 +301,18 @@ void PrintTimes(const GradedEngine& engine, const GradedEngine& today, const std
       times[k++].push_back(least);
     }
   }
-  std::printf("%-64s %.3f / %.3f ms (today's: %.3f / %.3f), %zu positions\n", "time per move, median / worst",
+  std::printf("%-64s %.3f / %.3f ms (hand-made: %.3f / %.3f), %zu positions\n", "time per move, median / worst",
               Quantile(times[0], 0.5), Quantile(times[0], 1.0), Quantile(times[1], 0.5), Quantile(times[1], 1.0),
               positions.size());
 }
 
-Share AgainstToday(const GradedEngine& engine, const GradedEngine& today, const Options& options) {
+Share AgainstHandMade(const GradedEngine& engine, const GradedEngine& hand_made, const Options& options) {
   std::atomic<long> won{0};
   const int pairs = options.engine_games / 2;
   Parallel(pairs, options.jobs, [&](int pair, int) {
     std::vector<TurnLog> ignored[2];
     const Mover ours = EngineMover(engine, ignored[0]);
-    const Mover theirs = EngineMover(today, ignored[1]);
+    const Mover theirs = EngineMover(hand_made, ignored[1]);
     // The seed differs from the gnubg games': other dice sequences.
     const std::uint64_t sequence = 1000000 + static_cast<std::uint64_t>(pair);
     if (PlayGame(ours, theirs, DiceSequence(options.seed, sequence)).winner == kSideX) ++won;
@@ -333,7 +334,7 @@ int main(int argc, char** argv) {
     Usage(("no engine \"" + options.engine + "\"; there are:" + names).c_str());
   }
   const GradedEngine engine = *found;
-  const GradedEngine today = TodaysEngine();
+  const GradedEngine hand_made = HeuristicEngine();
   const auto started = Clock::now();
 
   std::vector<std::unique_ptr<GnubgJudge>> judges(static_cast<std::size_t>(options.jobs));
@@ -433,12 +434,12 @@ int main(int argc, char** argv) {
   PrintShare("accept answers wrong against gnubg 2-ply (equity > 0)", wrong);
   PrintShare("  accepts as the underdog", behind);
   PrintShare("  refuses as the favourite", ahead);
-  if (engine.name == today.name) {
-    std::printf("%-64s %s\n", "wins vs today's engine", "(it is today's engine)");
+  if (engine.name == hand_made.name) {
+    std::printf("%-64s %s\n", "wins vs the hand-made engine", "(it is the hand-made engine)");
   } else if (options.engine_games > 0) {
-    PrintShare("wins vs today's engine, both sides of each dice sequence", AgainstToday(engine, today, options));
+    PrintShare("wins vs the hand-made engine, both sides of each dice sequence", AgainstHandMade(engine, hand_made, options));
   }
-  PrintTimes(engine, today, games);
+  PrintTimes(engine, hand_made, games);
   if (options.worst > 0) {
     std::vector<std::size_t> order(graded.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;

@@ -3,10 +3,19 @@
 #include "door/engine/choose_line.h"
 #include "door/engine/cube_decision.h"
 
+namespace {
+
+GradedEngine WithEvaluator(const std::string& name, Evaluator evaluator) {
+  return {name, [evaluator](const Board& board, const TurnState& turn) { return ChooseLine(board, turn, evaluator); },
+          [evaluator](const Board& board, Side side, std::uint8_t cube) {
+            return AcceptsChallenge(board, side, cube, evaluator);
+          }};
+}
+
+}  // namespace
+
 std::vector<GradedEngine> GradedEngines() {
-  return {
-      {"heuristic", ChooseLine, AcceptsChallenge},
-  };
+  return {WithEvaluator("net", Evaluator::kNet), WithEvaluator("heuristic", Evaluator::kHeuristic)};
 }
 
 std::optional<GradedEngine> FindGradedEngine(const std::string& name) {
@@ -16,4 +25,4 @@ std::optional<GradedEngine> FindGradedEngine(const std::string& name) {
   return std::nullopt;
 }
 
-GradedEngine TodaysEngine() { return GradedEngines().front(); }
+GradedEngine HeuristicEngine() { return *FindGradedEngine("heuristic"); }

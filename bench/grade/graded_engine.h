@@ -1,5 +1,5 @@
 // The engines that the grading can judge, by name: the door's move choice
-// and its answer to a challenge. A new evaluation joins by one entry in
+// and its answer to a challenge. Another evaluation joins by one entry in
 // GradedEngines().
 #pragma once
 
@@ -19,10 +19,12 @@ struct GradedEngine {
   std::function<bool(const Board&, Side, std::uint8_t cube)> accepts;
 };
 
+// "net", the door's self-taught network (the default), and "heuristic",
+// the hand-made evaluation that the door played with before it.
 std::vector<GradedEngine> GradedEngines();
 
 // The engine of that name, or nullopt.
 std::optional<GradedEngine> FindGradedEngine(const std::string& name);
 
-// The engine that the door plays today, for the side-by-side figures.
-GradedEngine TodaysEngine();
+// The hand-made engine, for the side-by-side figures.
+GradedEngine HeuristicEngine();
