@@ -12,7 +12,7 @@ ChallengeAnswer AnswerOf(bool yes) { return yes ? ChallengeAnswer::Yes : Challen
 }  // namespace
 
 TurnChoices ComputerChoices(const GameRecord& game, const ComputerPlayer& computer, Roll roll) {
-  const Side side = SideOf(game, computer.name);
+  const Side side = SideOf(game, computer.NameInGames());
   TurnChoices choices;
   // The caller's challenge: a refused one costs nothing.
   GameRecord after = game;
@@ -34,7 +34,7 @@ TurnChoices ComputerChoices(const GameRecord& game, const ComputerPlayer& comput
 ComputerTurnPlan PlanComputerTurn(const GameRecord& game, const ComputerPlayer& computer, Roll roll,
                                   const std::string& date) {
   const TurnChoices choices = ComputerChoices(game, computer, roll);
-  TurnPlay play = PlayTurn(game, SideOf(game, computer.name), roll, choices, date);
+  TurnPlay play = PlayTurn(game, SideOf(game, computer.NameInGames()), roll, choices, date);
   // The engine offers only lines that the validator accepts.
   assert(play.outcome);
   return ComputerTurnPlan{std::move(play.outcome.value()), choices.line.value_or("")};

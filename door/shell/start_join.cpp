@@ -124,7 +124,7 @@ void OfferComputerGame(Session& session, int game_number) {
     return;
   }
   door.DoorWriteLine(" Yes!");
-  if (!JoinUnderLock(session, game_number, session.PlayerName, session.computer.name)) return;
+  if (!JoinUnderLock(session, game_number, session.PlayerName, session.computer.NameInGames())) return;
   if (const auto plan = PlayComputerTurn(session, game_number)) ShowComputerTurn(session, *plan);
 }
 

@@ -40,7 +40,9 @@ Transaction TurnChange(const Session& session, int game_number, const ComputerTu
   AddTurnToHistory(change, files, game_number, outcome.record);
   if (outcome.win) {
     const Win& win = *outcome.win;
-    const CreditedWin credited = CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), win.winner, win.points);
+    // Under its name as the screens show it, without the games' mark.
+    const CreditedWin credited =
+        CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), session.computer.name, win.points);
     change.WriteLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
     change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
   }
@@ -50,7 +52,7 @@ Transaction TurnChange(const Session& session, int game_number, const ComputerTu
 }  // namespace
 
 bool IsComputersTurn(const ComputerPlayer& computer, const GameRecord& game) {
-  return computer.On() && game.Finished != "True" && computer.Is(game.TurnPlayer) && !game.PlayerO.empty();
+  return game.Finished != "True" && computer.PlaysAs(game.TurnPlayer) && !game.PlayerO.empty();
 }
 
 std::optional<ComputerTurnPlan> PlayComputerTurn(Session& session, int game_number) {
@@ -81,7 +83,7 @@ void PlayWaitingComputerTurns(Session& session) {
     const GameHead& head = listed.head;
     const bool callers_game = head.PlayerX == session.PlayerName || head.PlayerO == session.PlayerName;
     const std::optional<int> number = TypedGameNumber(listed.number);
-    if (!callers_game || !number || !session.computer.Is(head.TurnPlayer) || head.Finished == "True") continue;
+    if (!callers_game || !number || !session.computer.PlaysAs(head.TurnPlayer) || head.Finished == "True") continue;
     PlayComputerTurn(session, *number);
   }
 }

@@ -10,12 +10,14 @@
 namespace {
 
 const ComputerPlayer kComputer{"THE COMPUTER", {}};
+// Its name in the games it plays.
+const std::string kComputerInGames = "THE COMPUTER\x7f";
 
-GameRecord Game(const char* board, const char* turn_player = "THE COMPUTER") {
+GameRecord Game(const char* board, const std::string& turn_player = kComputerInGames) {
   GameRecord game;
   game.TurnPlayer = turn_player;
   game.PlayerX = "JOHN SMITH";
-  game.PlayerO = "THE COMPUTER";
+  game.PlayerO = kComputerInGames;
   game.board = MakeBoard(board);
   return game;
 }
@@ -86,11 +88,22 @@ TEST(ComputerTurnPlan, BearingOffTheLastPieceWins) {
   EXPECT_EQ(plan.outcome.game.board.HomeO, kPiecesPerSide);
 }
 
+// A name that no caller can have: a long one is cut to keep the mark within
+// the 30 characters of a game file's name.
+TEST(ComputerPlayer, IsKnownInGamesByAMarkNoCallerCanHave) {
+  EXPECT_EQ(kComputer.NameInGames(), kComputerInGames);
+  EXPECT_TRUE(kComputer.PlaysAs(kComputerInGames));
+  EXPECT_FALSE(kComputer.PlaysAs("THE COMPUTER"));
+  EXPECT_FALSE(ComputerPlayer{}.PlaysAs("\x7f"));
+  const ComputerPlayer longest{std::string(30, 'C'), {}};
+  EXPECT_EQ(longest.NameInGames(), std::string(29, 'C') + "\x7f");
+}
+
 TEST(ComputerTurnPlan, TheComputerPlaysXInAGameItStarted) {
   GameRecord game = Game(kStart);
-  game.PlayerX = "THE COMPUTER";
+  game.PlayerX = kComputerInGames;
   game.PlayerO = "JOHN SMITH";
-  EXPECT_EQ(SideOf(game, "THE COMPUTER"), kSideX);
+  EXPECT_EQ(SideOf(game, kComputerInGames), kSideX);
   const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(1, 3), "9/14/1992");
   EXPECT_TRUE(TryMoveLine(game.board, MakeTurnState(1, 3, kSideX), plan.line).MoveOk) << plan.line;
   EXPECT_EQ(plan.outcome.game.TurnPlayer, "JOHN SMITH");

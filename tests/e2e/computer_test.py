@@ -20,7 +20,9 @@ from door_call import VELLGAME, make_data_dir, snapshot, write_door_sys  # noqa:
 from fault_test import blocked_entry_spikes, build_shim  # noqa: E402
 from soak_caller import game_lines, write_file  # noqa: E402
 
-ANN, COMPUTER = "ANN LEE", "THE COMPUTER"
+# The computer as the games it plays name it: its name and a mark that no
+# caller's name can hold.
+ANN, COMPUTER = "ANN LEE", "THE COMPUTER\x7f"
 TODAY = "%d/%d/%d" % (datetime.date.today().month, datetime.date.today().day, datetime.date.today().year)
 
 

@@ -13,7 +13,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import VELLGAME, make_data_dir, snapshot, write_door_sys  # noqa: E402
 from soak_caller import game_lines, write_file  # noqa: E402
 
-ANN, BOB, COMPUTER = "ANN LEE", "BOB RAY", "THE COMPUTER"
+# The computer as the games it plays name it: its name and a mark.
+ANN, BOB, COMPUTER = "ANN LEE", "BOB RAY", "THE COMPUTER\x7f"
 START = ["1.2", "0.0", "0.0", "0.0", "0.0", "2.5", "0.0", "2.3", "0.0", "0.0", "0.0", "1.5", "2.5", "0.0", "0.0",
          "0.0", "1.3", "0.0", "1.5", "0.0", "0.0", "0.0", "0.0", "2.2"]
 

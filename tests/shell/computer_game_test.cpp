@@ -17,13 +17,17 @@ using Lines = std::vector<std::string>;
 // The line below the board that tells the last turn, in its colour.
 std::string LastTurn(const std::string& text) { return Fg(11) + text + "\r\n" + Fg(15); }
 
+// The computer's name in the games it plays: with a mark that no caller's
+// name can hold.
+const std::string kComputerInGames = "THE COMPUTER\x7f";
+
 const std::string kQuestion = "\r\n" + Fg(14) + "Play this game against THE COMPUTER? (y/N)";
 
 // A game in play between JOHN SMITH (X) and THE COMPUTER (O) with the board
 // "X spike:count ... / O spike:count ...", home counts last.
 Lines ComputerGame(const std::string& turn, const std::vector<std::pair<int, std::string>>& spikes, int home_x,
                    int home_o) {
-  Lines lines = PlayingGame("JOHN SMITH", "THE COMPUTER", turn);
+  Lines lines = PlayingGame("JOHN SMITH", kComputerInGames, turn);
   for (int spike = 1; spike <= 24; ++spike) lines[static_cast<std::size_t>(10 + spike)] = "0.0";
   for (const auto& [spike, text] : spikes) lines[static_cast<std::size_t>(10 + spike)] = text;
   lines[9] = std::to_string(home_x);
@@ -52,7 +56,7 @@ TEST_F(ComputerGameTest, OnYesTheComputerJoinsAsOAndTakesTheFirstTurn) {
       << bytes;
   EXPECT_TRUE(t.caller.AllTyped());
   const GameRecord game = LoadGame(t.files, 1);
-  EXPECT_EQ(game.PlayerO, "THE COMPUTER");
+  EXPECT_EQ(game.PlayerO, kComputerInGames);
   EXPECT_EQ(game.TurnPlayer, "JOHN SMITH");
   EXPECT_EQ(t.dir.ReadLines("Vgame1.his"), (Lines{"9/14/1992 O 3-1 8-5 6-5"}));
   EXPECT_EQ(t.session.status.MyTurnList, "  1");
@@ -98,7 +102,7 @@ TEST_F(ComputerGameTest, ACallerUnderTheComputersNameCannotPlayIt) {
 
 TEST_F(ComputerGameTest, TheComputerMovesRightAfterTheCallersTurn) {
   Index({"0", "5", "end"});
-  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "JOHN SMITH"));
+  Game(5, PlayingGame("JOHN SMITH", kComputerInGames, "JOHN SMITH"));
   t.dice.Add(3, 1);
   t.dice.Add(6, 5);
   t.caller.Type("5\ryn17-20 19-20\rkk");
@@ -118,7 +122,7 @@ TEST_F(ComputerGameTest, TheComputerMovesRightAfterTheCallersTurn) {
 TEST_F(ComputerGameTest, ATurnLeftWaitingIsPlayedOnceByTheNextStatusScan) {
   // As after a kill between the caller's transaction and the computer's.
   Index({"0", "5", "end"});
-  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "THE COMPUTER"));
+  Game(5, PlayingGame("JOHN SMITH", kComputerInGames, kComputerInGames));
   t.dice.Add(6, 5);
   ScanStatus(t.session);
   EXPECT_EQ(t.caller.Take(), "");
@@ -133,12 +137,29 @@ TEST_F(ComputerGameTest, ATurnLeftWaitingIsPlayedOnceByTheNextStatusScan) {
 
 TEST_F(ComputerGameTest, ATurnLeftWaitingIsPlayedBeforeTheSelectedBoardIsShown) {
   Index({"0", "5", "end"});
-  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "THE COMPUTER"));
+  Game(5, PlayingGame("JOHN SMITH", kComputerInGames, kComputerInGames));
   t.dice.Add(6, 5);
   t.caller.Type("5\rn");
   SelectGame(t.session);
   EXPECT_TRUE(Contains(t.caller.Take(), "Do you want to take your turn now? No\r\n"));
   EXPECT_EQ(LoadGame(t.files, 5).TurnPlayer, "JOHN SMITH");
+}
+
+// Made on a node without the computer: the caller THE COMPUTER joined JOHN
+// SMITH's game and has the turn. The computer plays no turn of theirs.
+TEST_F(ComputerGameTest, ACallerNamedLikeTheComputerKeepsTheirTurns) {
+  Index({"0", "5", "end"});
+  Game(5, PlayingGame("JOHN SMITH", "THE COMPUTER", "THE COMPUTER"));
+  const std::string before = t.dir.ReadBytes("Vgame5.gam");
+  t.dice.Add(6, 5);
+  ScanStatus(t.session);
+  EXPECT_EQ(t.dir.ReadBytes("Vgame5.gam"), before);
+  EXPECT_FALSE(t.dir.Has("Vgame5.his"));
+  WatchedDoor w{t, "THE", "COMPUTER"};
+  w.session.computer.name = "THE COMPUTER";
+  ScanStatus(w.session);
+  EXPECT_EQ(t.dir.ReadBytes("Vgame5.gam"), before);
+  EXPECT_EQ(w.session.status.MyTurnList, "  5");
 }
 
 TEST_F(ComputerGameTest, TheComputersWinIsCreditedAndCounted) {
