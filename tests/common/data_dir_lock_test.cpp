@@ -17,6 +17,7 @@
 #include "common/run_time_error.h"
 #include "tests/support/other_user.h"
 #include "tests/support/test_door.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -126,8 +127,8 @@ TEST(DataDirLock, AWaitEndsAtOnceOnAHangUp) {
     ::kill(::getpid(), SIGHUP);
   });
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(files.Lock(LockMode::Exclusive, GiveUpAfter(milliseconds(5000))), LockWaitHungUp);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+  EXPECT_THROW(files.Lock(LockMode::Exclusive, GiveUpAfter(kLongWait)), LockWaitHungUp);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce);
   hang_up.join();
   ForgetHangup();
 }

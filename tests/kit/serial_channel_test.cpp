@@ -2,9 +2,10 @@
 
 #include <chrono>
 
-#include "door/kit/channels.h"
 #include "common/hangup.h"
+#include "door/kit/channels.h"
 #include "tests/kit/pseudo_terminal.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -72,12 +73,12 @@ TEST_F(SerialChannel, ALineThatHangsUpIsCarrierLoss) {
   line.CloseMaster();
   const auto start = Clock::now();
   try {
-    channel->Read(10s);
+    channel->Read(kLongWait);
     FAIL() << "no carrier loss";
   } catch (const CallEnded& ended) {
     EXPECT_EQ(ended.WhyEnded(), CallEnded::Reason::CarrierLost);
   }
-  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
 }
 
 TEST_F(SerialChannel, OpenChannelReportsAPortThatCannotBeOpened) {

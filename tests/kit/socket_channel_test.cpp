@@ -4,10 +4,11 @@
 
 #include <chrono>
 
-#include "door/kit/channels.h"
 #include "common/hangup.h"
+#include "door/kit/channels.h"
 #include "door/kit/telnet.h"
 #include "tests/kit/pseudo_terminal.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ TEST_F(SocketChannel, ACallerWhoHangsUpIsCarrierLoss) {
   auto channel = OpenSocketChannel(connection.Door(), true, false, LocalLink{});
   connection.CloseCaller();
   const auto start = Clock::now();
-  EXPECT_THROW(channel->Read(10s), CallEnded);
-  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_THROW(channel->Read(kLongWait), CallEnded);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
   EXPECT_THROW(channel->Flush(), CallEnded);
 }
 

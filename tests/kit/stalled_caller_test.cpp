@@ -13,6 +13,7 @@
 #include "door/kit/channels.h"
 #include "door/kit/door.h"
 #include "tests/support/scripted_channel.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -68,11 +69,12 @@ TEST(StalledCaller, TheWriteEndsWithTheCallsTimeOrTheIdleLimit) {
     }
     const auto took = Clock::now() - start;
     EXPECT_GE(took, c.ends_within - 50ms) << c.name;
-    EXPECT_LT(took, c.ends_within + 1s) << c.name;
-    // Nothing more waits for this caller, also not the end of the channel.
+    EXPECT_LT(took, c.ends_within + kAtOnce) << c.name;
+    // Nothing more waits for this caller, also not the end of the channel
+    // (a wait for the 30 seconds of the first case shows).
     const auto closing = Clock::now();
     channel.reset();
-    EXPECT_LT(Clock::now() - closing, 200ms) << c.name;
+    EXPECT_LT(Clock::now() - closing, kAtOnce) << c.name;
   }
 }
 

@@ -12,9 +12,10 @@
 #include <chrono>
 #include <thread>
 
-#include "door/kit/channels.h"
 #include "common/hangup.h"
+#include "door/kit/channels.h"
 #include "tests/kit/pseudo_terminal.h"
+#include "tests/support/waits.h"
 
 namespace {
 
@@ -139,12 +140,12 @@ TEST_F(StdioChannel, ClosingTheCallersSideIsCarrierLoss) {
   pty.CloseMaster();
   const auto start = Clock::now();
   try {
-    channel->Read(10s);
+    channel->Read(kLongWait);
     FAIL() << "no carrier loss";
   } catch (const CallEnded& ended) {
     EXPECT_EQ(ended.WhyEnded(), CallEnded::Reason::CarrierLost);
   }
-  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
   EXPECT_THROW(channel->Flush(), CallEnded);
 }
 
@@ -157,9 +158,9 @@ TEST_F(StdioChannel, HangUpSignalEndsAWaitWhoseInputStaysOpen) {
       kill(getpid(), signal_number);
     });
     const auto start = Clock::now();
-    EXPECT_THROW(channel->Read(30s), CallEnded);
+    EXPECT_THROW(channel->Read(kLongWait), CallEnded);
     bbs.join();
-    EXPECT_LT(Clock::now() - start, 1s) << "signal " << signal_number;
+    EXPECT_LT(Clock::now() - start, kAtOnce) << "signal " << signal_number;
     channel->Send("more");
     EXPECT_THROW(channel->Flush(), CallEnded);
   }
@@ -176,7 +177,7 @@ TEST_F(StdioChannel, AWriteThatNobodyReadsEndsOnAHangUp) {
   const auto start = Clock::now();
   EXPECT_THROW(channel->Flush(), CallEnded);
   bbs.join();
-  EXPECT_LT(Clock::now() - start, 1s);
+  EXPECT_LT(Clock::now() - start, kAtOnce);
 }
 
 TEST(StdioChannelPipe, KeysBeforeTheEndOfInputStillCount) {
