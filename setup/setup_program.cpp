@@ -56,8 +56,9 @@ std::vector<std::string> CreateDataFiles(const DataDir& files) {
   // A change that a door stopped in the middle of goes first.
   const auto lock = LockForChange(files);
   std::vector<std::string> created;
-  if (files.CreateNew(kScoreFile, kScoreFirstContent)) created.emplace_back(kScoreFile);
-  if (files.CreateNew(kIndexFile, kIndexFirstContent)) created.emplace_back(kIndexFile);
+  // A file that exists is not even tried: its directory stays as it was.
+  if (!files.Exists(kScoreFile) && files.CreateNew(kScoreFile, kScoreFirstContent)) created.emplace_back(kScoreFile);
+  if (!files.Exists(kIndexFile) && files.CreateNew(kIndexFile, kIndexFirstContent)) created.emplace_back(kIndexFile);
   return created;
 }
 
@@ -68,7 +69,8 @@ std::string CreateDefaultFiles(const DataDir& files, std::string_view control_na
   std::string content;
   for (const std::string& line : ControlLines(settings)) content += line + "\r\n";
   std::vector<std::string> created;
-  if (control.directory.CreateNew(control.name, content)) created.emplace_back(control_name);
+  if (!control.directory.Exists(control.name) && control.directory.CreateNew(control.name, content))
+    created.emplace_back(control_name);
   for (std::string& name : CreateDataFiles(files)) created.push_back(std::move(name));
 
   std::vector<std::string> kept;
