@@ -170,7 +170,11 @@ Times Summary(std::vector<double> ms) {
 }
 
 // Both evaluations over the same positions, taking turns, so that a busy
-// moment of the machine falls on both alike.
+// moment of the machine falls on both alike; each position's time is the
+// fastest of three tries, so that a moment when another program holds the
+// core is not counted as the engine's.
+constexpr int kRepeats = 3;
+
 struct SideBySide {
   Times net;
   Times hand_made;
@@ -181,13 +185,18 @@ SideBySide TimePerMove(int count) {
   std::vector<double> ms[2];
   long lines = 0;
   for (const auto& [board, turn] : Positions(count)) {
-    for (const Evaluator evaluator : {Evaluator::kNet, Evaluator::kHeuristic}) {
-      const auto start = Clock::now();
-      const std::optional<PlayableLine> pick = ChooseLine(board, turn, evaluator);
-      ms[evaluator == Evaluator::kNet ? 0 : 1].push_back(
-          std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-      if (pick && pick->line.empty()) std::abort();
+    double fastest[2] = {1e9, 1e9};
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+      for (const Evaluator evaluator : {Evaluator::kNet, Evaluator::kHeuristic}) {
+        const auto start = Clock::now();
+        const std::optional<PlayableLine> pick = ChooseLine(board, turn, evaluator);
+        double& best = fastest[evaluator == Evaluator::kNet ? 0 : 1];
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (pick && pick->line.empty()) std::abort();
+      }
     }
+    ms[0].push_back(fastest[0]);
+    ms[1].push_back(fastest[1]);
     lines += static_cast<long>(PlayableLines(board, turn).size());
   }
   return {Summary(ms[0]), Summary(ms[1]), static_cast<double>(lines) / count};

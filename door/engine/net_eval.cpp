@@ -8,7 +8,29 @@
 
 namespace {
 
-float Sigmoid(float x) { return 1.0F / (1.0F + std::exp(-x)); }
+// The logistic function from a table with straight lines between its
+// points (within 1e-5 of the exact value), as the exact one costs more than
+// the rest of an evaluation.
+constexpr float kSigmoidEdge = 12.0F;
+constexpr int kSigmoidSteps = 1200;
+constexpr float kStepsPerUnit = kSigmoidSteps / (2 * kSigmoidEdge);
+
+const std::array<float, kSigmoidSteps + 1> kSigmoidTable = [] {
+  std::array<float, kSigmoidSteps + 1> table;
+  for (int k = 0; k <= kSigmoidSteps; ++k) {
+    table[k] = static_cast<float>(1.0 / (1.0 + std::exp(-(k / double{kStepsPerUnit} - kSigmoidEdge))));
+  }
+  return table;
+}();
+
+float Sigmoid(float x) {
+  const float at = (x + kSigmoidEdge) * kStepsPerUnit;
+  if (!(at > 0)) return kSigmoidTable.front();
+  if (at >= kSigmoidSteps) return kSigmoidTable.back();
+  const int below = static_cast<int>(at);
+  const float part = at - static_cast<float>(below);
+  return kSigmoidTable[below] + part * (kSigmoidTable[below + 1] - kSigmoidTable[below]);
+}
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "door/engine/net_inputs.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "door/play/move_state.h"
 
 namespace {
@@ -26,21 +29,39 @@ Distances DistancesFor(const Board& board, Side side) {
   return distances;
 }
 
-bool HitsFrom(const std::array<int, kBar + 1>& other, int source, int die1, int die2) {
-  const auto lone = [&other](int at) { return at >= 1 && other[at] == 1; };
-  const auto open = [&other](int at) { return at >= 1 && other[at] < 2; };
-  if (die1 == die2) {
-    for (int at = source - die1, step = 0; step < 4 && open(at); at -= die1, ++step) {
-      if (lone(at)) return true;
-    }
-    return false;
+// The 36 rolls as bits, first die then second; a roll of two different
+// dice stands twice.
+using RollSet = std::uint64_t;
+
+constexpr RollSet RollBit(int first, int second) { return RollSet{1} << ((first - 1) * 6 + (second - 1)); }
+
+constexpr std::array<RollSet, 7> kRollsWithDie = [] {
+  std::array<RollSet, 7> rolls{};
+  for (int die = 1; die <= 6; ++die) {
+    for (int other = 1; other <= 6; ++other) rolls[die] |= RollBit(die, other) | RollBit(other, die);
   }
-  for (const auto& [first, second] : {std::pair{die1, die2}, std::pair{die2, die1}}) {
-    const int middle = source - first;
-    if (!open(middle)) continue;
-    if (lone(middle) || lone(middle - second)) return true;
+  return rolls;
+}();
+
+// The rolls with which a piece `gap` pips behind a lone piece of the other
+// side reaches it, a die at a time, landing only where the other side has
+// fewer than two pieces.
+RollSet RollsThatReach(const std::array<int, kBar + 1>& other, int source, int gap) {
+  const auto open = [&other](int at) { return other[at] < 2; };
+  RollSet rolls = gap <= 6 ? kRollsWithDie[gap] : 0;
+  for (int first = 1; first <= 6; ++first) {
+    const int second = gap - first;
+    if (second < 1 || second > 6 || second == first) continue;
+    if (open(source - first) || open(source - second)) rolls |= RollBit(first, second);
   }
-  return false;
+  for (int die = 1; die <= 6; ++die) {
+    const int steps = gap / die;
+    if (gap % die != 0 || steps < 2 || steps > 4) continue;
+    bool path_open = true;
+    for (int step = 1; step < steps && path_open; ++step) path_open = open(source - step * die);
+    if (path_open) rolls |= RollBit(die, die);
+  }
+  return rolls;
 }
 
 void EncodeSide(const Board& board, Side side, int base, NetInputs& inputs) {
@@ -67,19 +88,16 @@ void EncodeSide(const Board& board, Side side, int base, NetInputs& inputs) {
 
 float HitShare(const Board& board, Side shooter) {
   const Distances at = DistancesFor(board, shooter);
-  int rolls = 0;
-  for (int die1 = 1; die1 <= 6; ++die1) {
-    for (int die2 = die1; die2 <= 6; ++die2) {
-      bool hit = false;
-      for (int source = kBar; source >= 1 && !hit; --source) {
-        if (at.own[source] == 0) continue;
-        hit = HitsFrom(at.other, source, die1, die2);
-        if (at.own[kBar] != 0) break;
-      }
-      if (hit) rolls += die1 == die2 ? 1 : 2;
+  RollSet hits = 0;
+  for (int source = kBar; source >= 2; --source) {
+    if (at.own[source] == 0) continue;
+    for (int target = source - 1; target >= 1 && target >= source - 24; --target) {
+      if (at.other[target] == 1) hits |= RollsThatReach(at.other, source, source - target);
     }
+    // A piece on the bar has to enter first: no other piece may hit.
+    if (source == kBar) break;
   }
-  return static_cast<float>(rolls) / 36.0F;
+  return static_cast<float>(std::popcount(hits)) / 36.0F;
 }
 
 NetInputs EncodeBoard(const Board& board, Side to_roll) {
