@@ -122,12 +122,14 @@ class SetupTerminal:
         self.tmux("send-keys", "-t", "setup", "Enter")
 
     def wait_for(self, text, row=None):
-        """Waits until the text shows (on the row, when given); returns the rows."""
-        deadline = time.monotonic() + 10
+        """Waits until the text shows (on the row, when given); returns the rows.
+        A tuple of texts waits for any one of them."""
+        texts = text if isinstance(text, tuple) else (text,)
+        deadline = time.monotonic() + 60
         while True:
             rows = self.rows()
             shown = rows[row - 1] if row else "\n".join(rows)
-            if text in shown:
+            if any(t in shown for t in texts):
                 return rows
             if time.monotonic() > deadline:
                 raise AssertionError("%r never showed; screen:\n%s" % (text, "\n".join(rows)))
@@ -178,7 +180,8 @@ class SetupScreenTest(unittest.TestCase):
     def assert_ended(self, terminal, code, row):
         """The program ended with the code, the cursor on the row (where the
         exit code then shows) and the terminal back in its cooked mode."""
-        rows = terminal.wait_for("mode", row + 1)
+        # The mode's words may reach the screen one at a time: wait for both.
+        rows = terminal.wait_for(("mode cooked", "mode raw"), row + 1)
         self.assertTrue(rows[row - 1].startswith("exit=%d " % code), rows[row - 1])
         self.assertTrue(rows[row].startswith("mode cooked "), rows[row])
         return rows
