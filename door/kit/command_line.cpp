@@ -84,6 +84,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         line.write_idle_seconds = *seconds;
         break;
       }
+      case 'K': {
+        // The warning comes a minute before the end: a limit leaves room for it.
+        const auto minutes = DecimalValue(value, 1440);
+        if (!minutes || *minutes < 2) BadSwitch(argument, "the minutes must be 2 to 1440");
+        line.key_idle_minutes = *minutes;
+        break;
+      }
       default: line.ignored.push_back(argument); break;
     }
   }
@@ -109,5 +116,6 @@ std::string KitHelpText() {
          "  /T<minutes>  the time left for this call\n"
          "  /U           the caller's terminal expects UTF-8\n"
          "  /W<seconds>  a caller who reads nothing this long is gone (default 180)\n"
+         "  /K<minutes>  a caller who presses no key this long is gone (default 10)\n"
          "  ? or /?      this help\n";
 }

@@ -31,6 +31,7 @@ struct CommandLine {
   std::optional<long> minutes;                // "/T<minutes>"
   bool utf8_caller = false;                   // "/U"
   std::optional<long> write_idle_seconds;     // "/W<seconds>"
+  std::optional<long> key_idle_minutes;       // "/K<minutes>"
   std::vector<std::string> ignored;           // arguments that are no switch of the kit
 };
 

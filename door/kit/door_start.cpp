@@ -181,6 +181,7 @@ CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>&
   const std::optional<long> time_left = line.minutes ? line.minutes : (drop ? drop->minutes_left : std::nullopt);
   plan.settings.minutes_allowed = time_left ? std::min(*time_left, kit.max_time) : kit.max_time;
   if (line.write_idle_seconds) plan.settings.write_idle_limit = std::chrono::seconds(*line.write_idle_seconds);
+  if (line.key_idle_minutes) plan.settings.idle_limit = std::chrono::minutes(*line.key_idle_minutes);
   plan.node = NodeOf(line, drop).value_or(1);
   return plan;
 }

@@ -28,6 +28,8 @@ std::string DoorUsageText() {
          "  /U           the caller's terminal expects UTF-8\n"
          "  /W<seconds>  a caller who has read nothing this long while the\n"
          "               door has a screen to send is gone (default 180)\n"
+         "  /K<minutes>  a caller who presses no key this long is gone, warned\n"
+         "               with a bell a minute before (default 10)\n"
          "  ? or /?      as the first argument: the sysop's keys, the switches\n"
          "\n"
          "Options:\n"

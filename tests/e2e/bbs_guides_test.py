@@ -108,6 +108,30 @@ class BbsGuides(unittest.TestCase):
                     drop = arguments[1]
                     self.assertTrue(drop.startswith("/D") or not SWITCH.match(drop), arguments)
 
+    def test_the_enigma_entry_starts_and_a_menu_item_reaches_it(self):
+        # ENiGMA½ does not start an entry without config.name, and a door
+        # entry is reached only from a menu item that names it.
+        page = (GUIDES / "enigma.md").read_text()
+        blocks = re.findall(r"(?s)```hjson\n(.*?)```", page)
+        entry = next(block for block in blocks if "doorBackgammon: {" in block)
+        self.assertTrue(entry.startswith("menus: {"), entry)
+        header, config = entry.split("config: {", 1)
+        self.assertRegex(header, r"(?m)^\s+desc: \S")
+        self.assertRegex(header, r"(?m)^\s+module: abracadabra$")
+        self.assertRegex(config, r"(?m)^\s+name: \S")
+        self.assertTrue(any(re.fullmatch(r'\{ value: \{ command: "[A-Z]+" \} action: @menu:doorBackgammon \}\n',
+                                         block) for block in blocks), blocks)
+        # Every entry of the page has its name.
+        for block in blocks:
+            if "module: abracadabra" in block:
+                self.assertRegex(block, r"(?m)^\s+name: \S", block)
+
+    def test_every_page_says_that_the_bbs_type_does_not_matter_with_d(self):
+        for name in PACKAGES + ["other", "README"]:
+            with self.subTest(name):
+                page = " ".join((GUIDES / f"{name}.md").read_text().split())
+                self.assertIn("vellsetup's BBS type does not matter", page)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

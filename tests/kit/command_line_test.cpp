@@ -22,6 +22,7 @@ struct SwitchCase {
   std::optional<long> minutes;
   bool utf8_caller = false;
   std::optional<long> write_idle_seconds;
+  std::optional<long> key_idle_minutes;
 };
 
 class SwitchTable : public testing::TestWithParam<SwitchCase> {};
@@ -41,6 +42,7 @@ TEST_P(SwitchTable, ReadsTheSwitch) {
   EXPECT_EQ(line.minutes, expected.minutes);
   EXPECT_EQ(line.utf8_caller, expected.utf8_caller);
   EXPECT_EQ(line.write_idle_seconds, expected.write_idle_seconds);
+  EXPECT_EQ(line.key_idle_minutes, expected.key_idle_minutes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{.name = "NoMinutes", .arguments = {"/t0"}, .minutes = 0},
         SwitchCase{.name = "Utf8", .arguments = {"/U"}, .utf8_caller = true},
         SwitchCase{.name = "WriteIdleSeconds", .arguments = {"-w30"}, .write_idle_seconds = 30},
+        SwitchCase{.name = "KeyIdleMinutes", .arguments = {"/k3"}, .key_idle_minutes = 3},
         SwitchCase{.name = "UnknownArgumentsChangeNothing", .arguments = {"PORTNUM", "/X", "/"}},
         SwitchCase{.name = "TwoDashesAreNoSwitch", .arguments = {"--help", "--L", "--h5", "--"}},
         SwitchCase{.name = "DropPathAndNode",
@@ -92,7 +95,8 @@ TEST(CommandLine, HelpOnlyAsTheFirstArgument) {
 
 TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
   for (const char* argument :
-       {"/N", "/N0", "/Nx", "/N70000", "/T", "/T-5", "/T1x", "/H-1", "/Hx", "/P", "/D", "/W", "/W0", "/W70000"}) {
+       {"/N", "/N0", "/Nx", "/N70000", "/T", "/T-5", "/T1x", "/H-1", "/Hx", "/P", "/D", "/W", "/W0", "/W70000",
+        "/K", "/K1", "/K1441", "/Kx"}) {
     try {
       ParseCommandLine({argument});
       ADD_FAILURE() << argument << " was taken";
@@ -107,7 +111,7 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
 TEST(CommandLine, HelpNamesTheSysopKeysAndTheSwitches) {
   const std::string help = KitHelpText();
   for (const char* word :
-       {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U", "/W"}) {
+       {"Up arrow", "Down arrow", "Alt-H", "/L", "/M", "/S", "/N", "/P", "/D", "/H", "/I", "/R", "/T", "/U", "/W", "/K"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -91,6 +91,12 @@ TEST(DoorStart, MaintenanceLogOnNeedsNoDropFile) {
   EXPECT_TRUE(start.prompts.empty());
 }
 
+TEST(DoorStart, TheNoKeyLimitIsTenMinutesUnlessSwitched) {
+  Start start({"BBSTYPE DOORSYS", "MAXTIME 60"});
+  EXPECT_EQ(start.Plan({"/M"}).settings.idle_limit, std::chrono::minutes(10));
+  EXPECT_EQ(start.Plan({"/M", "/K3"}).settings.idle_limit, std::chrono::minutes(3));
+}
+
 TEST(DoorStart, TheWriteIdleLimitIsThreeMinutesUnlessSwitched) {
   Start start({"BBSTYPE DOORSYS", "MAXTIME 60"});
   EXPECT_EQ(start.Plan({"/M"}).settings.write_idle_limit, std::chrono::minutes(3));
