@@ -27,6 +27,7 @@
 #include "door/shell/screens.h"
 #include "door/shell/waiting_notice.h"
 #include "door/store/data_backup.h"
+#include "door/store/game_export.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
 
@@ -115,6 +116,24 @@ int WriteBackup(const std::string& directory) {
   return kExitOk;
 }
 
+// "--export DIR": every game's history as a match file in DIR; a game that
+// cannot be replayed is named on standard error and left out.
+int WriteExport(const std::string& directory) {
+  const DataDir files(".");
+  try {
+    for (const std::string& line : ExportGames(files, DataDir(directory)).left_out) std::cerr << line << '\n';
+    std::cerr << std::flush;
+  } catch (const ExportDirectoryError& error) {
+    // An export directory that cannot be written is a start that cannot be meant.
+    std::cerr << error.what() << std::endl;
+    return kExitBadStart;
+  } catch (const RunTimeError& error) {
+    std::cerr << SysopReport(error, files) << std::flush;
+    return error.Number();
+  }
+  return kExitOk;
+}
+
 // The call from the title screen to the end of the menu or the maintenance pass.
 void RunCall(Door& door, const DataDir& files, DiceSource& dice, const ComputerPlayer& computer) {
   door.door_name = kDoorName;
@@ -163,6 +182,7 @@ int RunDoorProgram(int argc, char** argv) {
   }
   if (options.bulletin_directory) return WriteBulletins(*options.bulletin_directory);
   if (options.backup_directory) return WriteBackup(*options.backup_directory);
+  if (options.export_directory) return WriteExport(*options.export_directory);
   const DataDir files(".");
   std::unique_ptr<KitCall> call;
   try {

@@ -30,7 +30,7 @@ MANUAL = pathlib.Path(__file__).resolve().parents[2] / "man"
 # (N for a game's number).
 DOOR_FILES = ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VgameN.gam", "VgameN.rol", "VgameN.his",
               "Vellgame.jnl", "Vellgame.jnl.bad", "Vellgame.lck", "VNstruct.txt", "VRules.txt", ".vell-",
-              "VScores.ans", "VScores.asc", "DOOR.SYS", "DOOR32.SYS", "/dev/ttyS"]
+              "VScores.ans", "VScores.asc", "VgameN.mat", "DOOR.SYS", "DOOR32.SYS", "/dev/ttyS"]
 SETUP_FILES = ["Vellgame.ctl", "Vellgame.sco", "Vellgame.gam", "Vellgame.jnl", "Vellgame.lck", ".vell-"]
 LAUNCHER_FILES = ["Vellgame.ctl", "Vellgame.gam", "Vellgame.sco", "VNstruct.txt", "VRules.txt"]
 
@@ -100,7 +100,7 @@ class ManualFiles(unittest.TestCase):
         traced = ["strace", "-f", "-qq", "-e", "trace=%file", "-o", log, "-A"]
 
         # A caller starts a game (2, Y) and leaves; the pass removes the old
-        # game; the bulletins and a backup are written.
+        # game; the bulletins, a backup and the export are written.
         call = DoorCall(data, write_door_sys(node, "Ann Smith"),
                         command=traced + [VELLGAME, "/D" + os.path.join(node, "DOOR.SYS")])
         call.expect("Hit Any Key...", timeout=30)
@@ -112,7 +112,7 @@ class ManualFiles(unittest.TestCase):
         call.expect("Command: ", timeout=30)
         call.send("8")
         self.assertEqual(call.finish(timeout=30), 0)
-        for arguments in (["/M"], ["--bulletin", out], ["--backup", out]):
+        for arguments in (["/M"], ["--bulletin", out], ["--backup", out], ["--export", out]):
             result = subprocess.run(traced + [VELLGAME, *arguments], cwd=data, capture_output=True, timeout=60,
                                     stdin=subprocess.DEVNULL, start_new_session=True)
             self.assertEqual(result.returncode, 0, result.stderr)
