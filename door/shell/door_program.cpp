@@ -78,7 +78,7 @@ ComputerPlayer ComputerOf(const DoorOptions& options) {
   return computer;
 }
 
-// A directory that "--backup" or "--bulletin" cannot write into: one line
+// A directory that "--backup", "--bulletin" or "--export" cannot write into: one line
 // that names it and what is wrong.
 int RefuseDirectory(const char* option, const std::string& fault) {
   std::cerr << "vellgame " << option << ": " << fault << std::endl;
@@ -120,13 +120,14 @@ int WriteBackup(const std::string& directory) {
 // cannot be replayed is named on standard error and left out.
 int WriteExport(const std::string& directory) {
   const DataDir files(".");
+  if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
+    return RefuseDirectory("--export", fault);
+  }
   try {
     for (const std::string& line : ExportGames(files, DataDir(directory)).left_out) std::cerr << line << '\n';
     std::cerr << std::flush;
   } catch (const ExportDirectoryError& error) {
-    // An export directory that cannot be written is a start that cannot be meant.
-    std::cerr << error.what() << std::endl;
-    return kExitBadStart;
+    return RefuseDirectory("--export", error.what());
   } catch (const RunTimeError& error) {
     std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();

@@ -1,11 +1,6 @@
 #include "door/store/game_export.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
-#include <system_error>
 
 #include "common/run_time_error.h"
 #include "door/store/game_file.h"
@@ -40,23 +35,9 @@ std::vector<ReadGame> ReadJoinedGames(const DataDir& files) {
   return games;
 }
 
-void CheckWritable(const DataDir& into) {
-  const std::string path = into.Root().string();
-  std::error_code error;
-  if (!std::filesystem::is_directory(into.Root(), error)) {
-    const bool there = std::filesystem::exists(into.Root(), error);
-    throw ExportDirectoryError("vellgame: cannot write into " + path +
-                               (there ? ": not a directory" : ": no such directory"));
-  }
-  if (::access(path.c_str(), W_OK | X_OK) != 0) {
-    throw ExportDirectoryError("vellgame: cannot write into " + path + ": " + std::strerror(errno));
-  }
-}
-
 }  // namespace
 
 ExportReport ExportGames(const DataDir& files, const DataDir& into) {
-  CheckWritable(into);
   ExportReport report;
   for (const ReadGame& read : ReadJoinedGames(files)) {
     const ReplayedHistory replayed = ReplayHistory(read.game, read.history.value_or(""));
@@ -69,8 +50,8 @@ ExportReport ExportGames(const DataDir& files, const DataDir& into) {
     try {
       into.Replace(MatchFileName(read.number), replayed.match_file);
     } catch (const RunTimeError& error) {
-      throw ExportDirectoryError("vellgame: cannot write " + MatchFileName(read.number) + " into " +
-                                 into.Root().string() + ": " + error.Reason());
+      throw ExportDirectoryError(into.Root().string() + "/" + MatchFileName(read.number) +
+                                 " cannot be written: " + error.Reason());
     }
     ++report.written;
   }

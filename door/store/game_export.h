@@ -10,8 +10,8 @@
 
 #include "common/data_dir.h"
 
-// The export directory is no directory the door can write into, or a file
-// there cannot be written.
+// A file of the export directory cannot be written (the caller has checked
+// the directory with OutputDirectoryFault first).
 class ExportDirectoryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -27,5 +27,5 @@ struct ExportReport {
 // Writes "Vgame" + N + ".mat" into into for each listed game with at least
 // one turn in its history. A failure of the data directory throws
 // RunTimeError; one of the export directory ExportDirectoryError (a line
-// without its end).
+// that names the file, without its end).
 ExportReport ExportGames(const DataDir& files, const DataDir& into);

@@ -303,8 +303,7 @@ class ExportEdges(unittest.TestCase):
             with self.subTest(place=place):
                 result = self.run_export(place)
                 self.assertEqual(result.returncode, 2)
-                self.assertTrue(result.stderr.startswith(b"vellgame: cannot write into " + place.encode()),
-                                result.stderr)
+                self.assertTrue(result.stderr.startswith(b"vellgame --export: " + place.encode()), result.stderr)
                 self.assertEqual(result.stderr.count(b"\n"), 1)
         self.assertEqual(snapshot(self.data), before)
 

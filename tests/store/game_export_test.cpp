@@ -63,19 +63,15 @@ TEST_F(ExportTest, AHistoryThatCannotBeReadLeavesItsGameOut) {
   EXPECT_EQ(report.left_out[0], "vellgame: game 1 left out: Vgame1.his does not lead to Vgame1.gam");
 }
 
-TEST_F(ExportTest, AnExportDirectoryThatIsNoDirectoryIsOneLine) {
-  out.WriteLines("plain-file", {"x"});
-  const struct {
-    std::filesystem::path place;
-    const char* why;
-  } cases[] = {{out.Path() / "missing", "no such directory"}, {out.Path() / "plain-file", "not a directory"}};
-  for (const auto& c : cases) {
-    try {
-      ExportGames(DataDir(data.Path()), DataDir(c.place));
-      ADD_FAILURE() << c.place;
-    } catch (const ExportDirectoryError& error) {
-      EXPECT_EQ(std::string(error.what()), "vellgame: cannot write into " + c.place.string() + ": " + c.why);
-    }
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsOneLineThatNamesIt) {
+  std::filesystem::create_directory(out.Path() / "Vgame1.mat");
+  try {
+    Export();
+    ADD_FAILURE() << "written";
+  } catch (const ExportDirectoryError& error) {
+    const std::string line = error.what();
+    EXPECT_TRUE(line.starts_with((out.Path() / "Vgame1.mat").string() + " cannot be written: ")) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
   }
 }
 
