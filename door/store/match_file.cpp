@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/text.h"
 #include "common/text_file.h"
 #include "door/play/doubling.h"
 #include "door/play/move_check.h"
@@ -148,9 +149,11 @@ std::vector<std::string> MoveLines(const std::vector<Entry>& entries) {
 }
 
 std::string MatchText(const GameRecord& game, const std::vector<Entry>& entries) {
-  std::vector<std::string> lines = {
-      " 0 point match", "", " Game 1",
-      Padded(" " + game.PlayerX + " : 0", kNumberWidth + kColumnWidth + 1) + game.PlayerO + " : 0"};
+  // The computer's mark (a DEL) and any other control character left out.
+  const std::string x = WithoutControlCharacters(game.PlayerX);
+  const std::string o = WithoutControlCharacters(game.PlayerO);
+  std::vector<std::string> lines = {" 0 point match", "", " Game 1",
+                                    Padded(" " + x + " : 0", kNumberWidth + kColumnWidth + 1) + o + " : 0"};
   for (std::string& line : MoveLines(entries)) lines.push_back(std::move(line));
   lines.emplace_back();
   return JoinLines(lines);

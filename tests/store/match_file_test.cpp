@@ -48,6 +48,15 @@ TEST(ReplayHistory, WritesEveryTurnInTheMoversPointsAndTheCubeWhereItChanges) {
                                  }));
 }
 
+TEST(ReplayHistory, NamesAreWrittenWithoutControlCharacters) {
+  GameRecord game = GameAfterTheHistory();
+  game.PlayerO = "THE COMPUTER\x7f";
+  game.TurnPlayer = game.PlayerO;
+  const ReplayedHistory replayed = ReplayHistory(game, JoinLines(kHistory));
+  ASSERT_TRUE(replayed.leads_to_game);
+  EXPECT_EQ(SplitLines(replayed.match_file)[3], " ANN LEE : 0                      THE COMPUTER : 0");
+}
+
 TEST(ReplayHistory, AGameJustJoinedHasNoTurnsAndLeadsToItsStart) {
   GameRecord joined;
   joined.TurnPlayer = "BOB RAY";
