@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto last = LastTurn(bytes)) FUZZ_REQUIRE(ParseTurnLine(FormatTurnLine(*last)) == last);
 
   if (const auto kept = ReadKeptRoll(bytes, game_file)) {
-    FUZZ_REQUIRE(kept->Die1 >= 1 && kept->Die1 <= kept->Die2 && kept->Die2 <= 6);
+    FUZZ_REQUIRE(kept->roll.Die1 >= 1 && kept->roll.Die1 <= kept->roll.Die2 && kept->roll.Die2 <= 6);
     FUZZ_REQUIRE(FormatKeptRoll(*kept, game_file) == bytes);
   }
   return 0;
