@@ -52,10 +52,10 @@ void SetDefaultSettings(ControlSettings& settings);
 
 // Key and value of a line: the text before the first blank and all the text
 // after it, unchanged. A line without a blank is a key with an empty value.
-std::pair<std::string, std::string> SplitKey(std::string_view line);
+[[nodiscard]] std::pair<std::string, std::string> SplitKey(std::string_view line);
 
 // The sixteen lines the setup program writes, in their order.
-std::vector<std::string> ControlLines(const ControlSettings& settings);
+[[nodiscard]] std::vector<std::string> ControlLines(const ControlSettings& settings);
 
 // Applies the lines to settings: keys compared exactly (upper case), the last
 // line of a key wins, unknown lines ignored, fields without a line kept.

@@ -32,6 +32,16 @@ constexpr int ByteFor(char32_t code_point) {
   throw "character not in code page 437";
 }
 
+// Each of the bytes 128 to 255 has its own code point above 127: none left
+// out (a zero), none twice (the search would find the first).
+constexpr bool EveryHighByteIsItsOwn() {
+  for (int i = 0; i < 128; ++i) {
+    if (kHigh[i] < 128 || ByteFor(kHigh[i]) != 128 + i) return false;
+  }
+  return true;
+}
+static_assert(EveryHighByteIsItsOwn());
+
 template <std::size_t N>
 struct Utf8Literal {
   char text[N]{};
@@ -81,7 +91,7 @@ constexpr std::string_view operator""_cp437() {
 
 // The UTF-8 form of code page 437 text, for a terminal that expects UTF-8.
 // Bytes below 128 pass unchanged.
-std::string Cp437ToUtf8(std::string_view text);
+[[nodiscard]] std::string Cp437ToUtf8(std::string_view text);
 
 // The UTF-8 form of one code page 437 byte.
-std::string_view Cp437CharToUtf8(unsigned char byte);
+[[nodiscard]] std::string_view Cp437CharToUtf8(unsigned char byte);

@@ -67,32 +67,34 @@ class DataDir {
 
   // The path of the file that name means: an existing file whose name matches
   // ignoring letter case, else name as spelled (for a file still to be made).
-  std::filesystem::path Resolve(std::string_view name) const;
+  [[nodiscard]] std::filesystem::path Resolve(std::string_view name) const;
 
   // True when name is not empty and names a regular file (also through a
   // link) that can be opened for reading. Never waits.
-  bool Exists(std::string_view name) const;
+  [[nodiscard]] bool Exists(std::string_view name) const;
 
   // The file opened for reading, or nullopt when it does not exist.
-  std::optional<RegularFile> OpenIfExists(std::string_view name, Links links) const;
+  [[nodiscard]] std::optional<RegularFile> OpenIfExists(std::string_view name, Links links) const;
 
   // The content up to its first kWholeFileLimit bytes; a missing file is
   // run-time error 2. A link is refused.
-  std::string Read(std::string_view name) const;
+  [[nodiscard]] std::string Read(std::string_view name) const;
   // The content up to its first kWholeFileLimit bytes, or nullopt when the
   // file does not exist. A link is refused.
-  std::optional<std::string> ReadIfExists(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> ReadIfExists(std::string_view name) const;
   // The content up to its first max_bytes bytes, or nullopt.
-  std::optional<std::string> ReadIfExists(std::string_view name, std::size_t max_bytes, Links links) const;
+  [[nodiscard]] std::optional<std::string> ReadIfExists(std::string_view name, std::size_t max_bytes,
+                                                        Links links) const;
 
   // The lines of the file (see SplitLines) within kTextFileLimits; a
   // missing file is run-time error 2. A link is refused.
-  std::vector<std::string> ReadLines(std::string_view name) const;
+  [[nodiscard]] std::vector<std::string> ReadLines(std::string_view name) const;
   // The lines within the reader's limits (see LineCollector).
-  std::vector<std::string> ReadLines(std::string_view name, LineLimits limits, Links links = Links::Refused) const;
+  [[nodiscard]] std::vector<std::string> ReadLines(std::string_view name, LineLimits limits,
+                                                   Links links = Links::Refused) const;
   // The same, or nullopt when the file does not exist.
-  std::optional<std::vector<std::string>> ReadLinesIfExists(std::string_view name, LineLimits limits,
-                                                            Links links = Links::Refused) const;
+  [[nodiscard]] std::optional<std::vector<std::string>> ReadLinesIfExists(std::string_view name, LineLimits limits,
+                                                                          Links links = Links::Refused) const;
 
   // Replaces the file whole, or creates it: the content goes to a temporary
   // file in the directory, is flushed to disk and renamed over the old file,
@@ -102,13 +104,13 @@ class DataDir {
 
   // Creates the file whole when no file of that name exists; false (and
   // nothing written) when one does.
-  bool CreateNew(std::string_view name, std::string_view content) const;
+  [[nodiscard]] bool CreateNew(std::string_view name, std::string_view content) const;
 
   // Erases the file; a missing file is run-time error 2.
   void Remove(std::string_view name) const;
 
   // The names of the directory's entries, in no order.
-  std::vector<std::string> Names() const;
+  [[nodiscard]] std::vector<std::string> Names() const;
 
   // Erases the file when it exists; false when there was none.
   bool RemoveIfExists(std::string_view name) const;
@@ -134,13 +136,14 @@ class DataDir {
   // through a read-only open, and in a directory where none can be made
   // (read-only to this user) readers go on without one. A change there is
   // run-time error 5 naming the lock file's owner.
-  DataDirLock Lock(LockMode mode = LockMode::Exclusive, const LockWaitLimits& limits = {}) const;
+  [[nodiscard]] DataDirLock Lock(LockMode mode = LockMode::Exclusive, const LockWaitLimits& limits = {}) const;
 
  private:
   std::filesystem::path root_;
 };
 
-class DataDirLock {
+// A lock that is not kept is released at once: a call that drops it took no lock.
+class [[nodiscard]] DataDirLock {
  public:
   // fd is the locked lock file, or -1 for a reading where none can exist.
   explicit DataDirLock(int fd) : fd_(fd) {}

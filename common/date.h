@@ -11,6 +11,6 @@ struct Date {
 };
 
 // month/day/year without leading zeros, as game files carry it: 9/14/1992.
-inline std::string FormatDate(const Date& date) {
+[[nodiscard]] inline std::string FormatDate(const Date& date) {
   return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" + std::to_string(date.year);
 }

@@ -11,11 +11,11 @@
 void WatchForHangup();
 
 // True once SIGHUP or SIGTERM has arrived.
-bool HangupArrived();
+[[nodiscard]] bool HangupArrived();
 
 // The descriptor to poll for reading: readable once a hang-up has arrived.
 // -1 before WatchForHangup.
-int HangupWakeDescriptor();
+[[nodiscard]] int HangupWakeDescriptor();
 
 // Empties the wake-up pipe after poll() found it readable; HangupArrived()
 // says whether it was a hang-up.

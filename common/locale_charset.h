@@ -4,4 +4,4 @@
 // True when the locale's character set (LC_CTYPE from the environment:
 // LC_ALL, LC_CTYPE, LANG) is UTF-8. The program's own locale is left as it
 // was.
-bool LocaleIsUtf8();
+[[nodiscard]] bool LocaleIsUtf8();

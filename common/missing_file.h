@@ -8,4 +8,4 @@
 
 // "<file> was not found in <directory>; running vellsetup there creates it."
 // The directory is shown as an absolute path. No line end.
-std::string SetupCreatesIt(std::string_view file, const std::filesystem::path& directory);
+[[nodiscard]] std::string SetupCreatesIt(std::string_view file, const std::filesystem::path& directory);

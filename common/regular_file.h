@@ -22,8 +22,8 @@ class RegularFile {
   // Links::Followed, also a link that leads nowhere). A directory, FIFO,
   // device or socket in its place, or a refused link, is run-time error 5
   // naming shown_name and what is there; other failures as errno says.
-  static std::optional<RegularFile> OpenIfExists(const std::filesystem::path& path, std::string_view shown_name,
-                                                 Links links);
+  [[nodiscard]] static std::optional<RegularFile> OpenIfExists(const std::filesystem::path& path,
+                                                               std::string_view shown_name, Links links);
 
   RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), shown_name_(std::move(other.shown_name_)) {
     other.fd_ = -1;
@@ -34,7 +34,7 @@ class RegularFile {
 
   // Reads up to size bytes into buffer; 0 at the end of the file. A failed
   // read is run-time error 100.
-  std::size_t Read(char* buffer, std::size_t size);
+  [[nodiscard]] std::size_t Read(char* buffer, std::size_t size);
 
  private:
   RegularFile(int fd, std::string shown_name) : fd_(fd), shown_name_(std::move(shown_name)) {}
@@ -45,4 +45,4 @@ class RegularFile {
 
 // What stands at a path that is no regular file, for the error report:
 // "a directory", "a FIFO", ...
-std::string KindOfFile(unsigned mode);
+[[nodiscard]] std::string KindOfFile(unsigned mode);

@@ -26,7 +26,7 @@ class RunTimeError : public std::runtime_error {
   const std::string& Reason() const { return reason_; }
 
   // "Runtime error N" CR LF and a second line naming the file and the reason.
-  std::string Report() const;
+  [[nodiscard]] std::string Report() const;
 
  private:
   RunTimeCode code_;
@@ -35,7 +35,7 @@ class RunTimeError : public std::runtime_error {
 };
 
 // The DOS number for an errno value of a failed open, read or write.
-RunTimeCode CodeForErrno(int error_number, bool writing);
+[[nodiscard]] RunTimeCode CodeForErrno(int error_number, bool writing);
 
 // Throws the RunTimeError for errno after a failed operation on file.
 [[noreturn]] void ThrowFileError(const std::string& file, int error_number, bool writing);

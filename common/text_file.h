@@ -9,10 +9,10 @@
 
 // The lines of a file's content. A Ctrl-Z (26) ends the content. A final line
 // end does not start another line, so "0\r\nend\r\n" is two lines.
-std::vector<std::string> SplitLines(std::string_view content);
+[[nodiscard]] std::vector<std::string> SplitLines(std::string_view content);
 
 // The lines, each followed by CR LF.
-std::string JoinLines(const std::vector<std::string>& lines);
+[[nodiscard]] std::string JoinLines(const std::vector<std::string>& lines);
 
 // What a reader keeps of a text file: its first `lines` lines, each cut to
 // `line_length` characters. What lies beyond is never held in memory, and
@@ -23,7 +23,7 @@ struct LineLimits {
   std::size_t line_length = 255;
 
   // Every line at its full length with its CR LF.
-  constexpr std::size_t MostBytes() const { return lines * (line_length + 2); }
+  [[nodiscard]] constexpr std::size_t MostBytes() const { return lines * (line_length + 2); }
 };
 
 // The lines of a file as its bytes come in, kept within the limits. The
@@ -34,7 +34,7 @@ struct LineLimits {
 class LineCollector;
 
 // What a reader keeps of content already in memory (see LineCollector).
-std::vector<std::string> SplitLines(std::string_view content, LineLimits limits);
+[[nodiscard]] std::vector<std::string> SplitLines(std::string_view content, LineLimits limits);
 
 class LineCollector {
  public:
@@ -44,7 +44,7 @@ class LineCollector {
   // (all of them are there, or a Ctrl-Z ended the content).
   bool Take(std::string_view bytes);
   // The lines, after the file's last byte.
-  std::vector<std::string> Finish() &&;
+  [[nodiscard]] std::vector<std::string> Finish() &&;
 
  private:
   void EndLine();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 
 #include "common/hangup.h"
@@ -25,6 +26,8 @@ int PollMilliseconds(std::optional<Clock::time_point> until) {
 }  // namespace
 
 WriteEnd WriteAll(int fd, std::string_view bytes, const WriteLimits& limits, std::size_t* writes) {
+  // A chunk of 0 bytes would never write one.
+  assert(limits.chunk > 0);
   auto last_taken = Clock::now();
   while (!bytes.empty()) {
     if (limits.stop_on_hangup && HangupArrived()) return WriteEnd::HungUp;

@@ -19,7 +19,7 @@ struct WriteLimits {
   // The write ends when the descriptor has taken no byte for this long.
   std::optional<std::chrono::milliseconds> stall;
   // Most bytes handed to one write() (a pipe or a terminal that polls
-  // writable takes a page without blocking).
+  // writable takes a page without blocking). Never 0.
   std::size_t chunk = std::numeric_limits<std::size_t>::max();
 };
 
@@ -33,4 +33,5 @@ enum class WriteEnd {
 
 // Writes bytes to fd within the limits. writes, when given, counts the write
 // calls made.
-WriteEnd WriteAll(int fd, std::string_view bytes, const WriteLimits& limits = {}, std::size_t* writes = nullptr);
+[[nodiscard]] WriteEnd WriteAll(int fd, std::string_view bytes, const WriteLimits& limits = {},
+                                std::size_t* writes = nullptr);

@@ -8,12 +8,12 @@
 namespace ansi {
 
 // Cursor to a screen column and row, both from 1.
-inline std::string MoveTo(int column, int row) {
+[[nodiscard]] inline std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 // A PC text colour (0 to 15) on a PC background (0 to 7).
-inline std::string Colours(int foreground, int background) {
+[[nodiscard]] inline std::string Colours(int foreground, int background) {
   const int fore = (IsBrightColour(foreground) ? 90 : 30) + AnsiColourNumber(foreground);
   const int back = 40 + AnsiColourNumber(background);
   return "\x1b[0;" + std::to_string(fore) + ";" + std::to_string(back) + "m";

@@ -46,7 +46,7 @@ class Console {
   // A line typed and echoed at the cursor, ended by Enter: Backspace removes
   // the last character, control keys are ignored, and at most limit
   // characters are kept (further ones are neither kept nor echoed).
-  std::string ReadLine(std::size_t limit = kLineLimit);
+  [[nodiscard]] std::string ReadLine(std::size_t limit = kLineLimit);
 };
 
 // A console whose screen is a ScreenBuffer; the keyboard is left to the

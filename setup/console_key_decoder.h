@@ -19,7 +19,7 @@ class ConsoleKeyDecoder {
   // True while a sequence is incomplete (wait briefly, then call Timeout).
   bool Pending() const { return state_ != State::kGround; }
 
-  std::optional<char> Next();
+  [[nodiscard]] std::optional<char> Next();
 
  private:
   enum class State { kGround, kEscape, kControlSequence, kSingleShift, kUtf8 };
@@ -36,4 +36,4 @@ class ConsoleKeyDecoder {
 };
 
 // The code page 437 byte of a Unicode code point, if it has one.
-std::optional<char> Cp437FromCodePoint(char32_t code_point);
+[[nodiscard]] std::optional<char> Cp437FromCodePoint(char32_t code_point);

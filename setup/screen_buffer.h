@@ -50,11 +50,11 @@ class ScreenBuffer {
   // dropped; every other byte is a character.
   void Write(std::string_view text);
 
-  const Cell& At(int column, int row) const;
+  [[nodiscard]] const Cell& At(int column, int row) const;
   // The 80 characters of a screen row.
-  std::string RowText(int row) const;
+  [[nodiscard]] std::string RowText(int row) const;
   // Characters from column first to column last of a row.
-  std::string Text(int row, int first, int last) const;
+  [[nodiscard]] std::string Text(int row, int first, int last) const;
 
   const Window& CurrentWindow() const { return window_; }
   // The cursor on the screen (not relative to the window).

@@ -16,7 +16,7 @@ class ScreenPainter {
 
   // The bytes to send. The first call clears the terminal first. Empty when
   // nothing changed.
-  std::string Paint(const ScreenBuffer& screen);
+  [[nodiscard]] std::string Paint(const ScreenBuffer& screen);
 
  private:
   void Glyph(std::string& out, char glyph) const;

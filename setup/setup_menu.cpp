@@ -1,7 +1,9 @@
 #include "setup/setup_menu.h"
 
+#include <iterator>
 #include <optional>
 
+#include "common/pc_colours.h"
 #include "common/text.h"
 
 namespace {
@@ -13,9 +15,11 @@ constexpr int kMenuForeground = 7;
 constexpr int kEditorBackground = 1;
 constexpr int kEditorForeground = 14;
 
-constexpr std::string_view kBbsTypes[9] = {
+constexpr std::string_view kBbsTypes[] = {
     "SPITFIRE", "DOORSYS", "PCB12", "PCB14", "RBBS", "QUICK", "WWIV", "WILDCAT", "PHOENIX",
 };
+// One type for each of the editor's keys 1 to 9.
+static_assert(std::size(kBbsTypes) == '9' - '1' + 1);
 
 bool IsYes(char key) { return key == 'y' || key == 'Y'; }
 
@@ -233,12 +237,14 @@ std::int16_t TypedNumber(const SetupItem& item, std::string_view line) {
 }  // namespace
 
 std::string ColourName(int number) {
-  static constexpr std::string_view kNames[16] = {
+  static constexpr std::string_view kNames[] = {
       "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "Light Gray",
       "Dark Gray", "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "White",
   };
+  // A name for each PC colour.
+  static_assert(std::size(kNames) == kWhite + 1);
   const int low = number & 0xFF;
-  if (low < 16) return std::string(kNames[low]);
+  if (low < static_cast<int>(std::size(kNames))) return std::string(kNames[low]);
   // Only a hand-edited file holds such a colour; show the number the kit takes.
   return "Color " + std::to_string(low);
 }

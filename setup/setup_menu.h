@@ -14,14 +14,14 @@
 enum class MenuEnd { kSave, kLeave };
 
 // The name of a PC colour as the menu shows it; only the low 8 bits count.
-std::string ColourName(int number);
+[[nodiscard]] std::string ColourName(int number);
 
 // Draws the menu from the settings on the whole screen.
 void ShowSetupMenu(Console& console, const ControlSettings& settings);
 
 // The menu loop: draw, read a key, run the item's editor; until "Q" (save) or
 // "X", "x", "Z" (leave without saving).
-MenuEnd RunSetupMenu(Console& console, ControlSettings& settings);
+[[nodiscard]] MenuEnd RunSetupMenu(Console& console, ControlSettings& settings);
 
 // How an item asks for its value and stores it.
 enum class EditorKind {
@@ -55,10 +55,10 @@ struct SetupItem {
 };
 
 // The sixteen items in menu order (the rows Q and X are no items).
-const std::vector<SetupItem>& SetupItems();
+[[nodiscard]] const std::vector<SetupItem>& SetupItems();
 
 // The value as the item's menu row shows it.
-std::string ShownValue(const SetupItem& item, const ControlSettings& settings);
+[[nodiscard]] std::string ShownValue(const SetupItem& item, const ControlSettings& settings);
 
 // Opens the item's window over the menu, asks, and stores the answer.
 void RunItemEditor(Console& console, const SetupItem& item, ControlSettings& settings);

@@ -22,4 +22,4 @@ struct SetupOptionError {
 };
 
 // Reads the arguments (without the program name). Throws SetupOptionError.
-SetupOptions ParseSetupOptions(const std::vector<std::string>& arguments);
+[[nodiscard]] SetupOptions ParseSetupOptions(const std::vector<std::string>& arguments);

@@ -18,15 +18,15 @@ std::vector<std::string> CreateDataFiles(const DataDir& files);
 // file and the game index, each only where no file of its name exists.
 // Returns the line that says what was created and what kept; a failed file
 // operation throws RunTimeError.
-std::string CreateDefaultFiles(const DataDir& files, std::string_view control_name);
+[[nodiscard]] std::string CreateDefaultFiles(const DataDir& files, std::string_view control_name);
 
 // One run in the directory files (the current directory for the program).
 // control_name is relative to that directory unless it is absolute. Returns
 // the exit code; a failed file operation throws RunTimeError, a console that
 // goes away ConsoleClosed.
-int RunSetupProgram(Console& console, const DataDir& files, std::string_view control_name);
+[[nodiscard]] int RunSetupProgram(Console& console, const DataDir& files, std::string_view control_name);
 
 // The program: the options answered at once (help, version, an unknown
 // option), else the terminal console on standard input and output, the run,
 // the terminal put back and any run-time error reported. Returns the exit code.
-int SetupMain(int argc, const char* const* argv);
+[[nodiscard]] int SetupMain(int argc, const char* const* argv);

@@ -6,7 +6,7 @@
 
 // The usage text: lines ended by "\n", each within 72 columns, so
 // that the manual page can show it on an 80-column terminal.
-std::string SetupUsageText();
+[[nodiscard]] std::string SetupUsageText();
 
 // "vellsetup" and the project's version, ended by "\n".
-std::string SetupVersionLine();
+[[nodiscard]] std::string SetupVersionLine();

@@ -11,5 +11,5 @@
 enum class Evaluator { kNet, kHeuristic };
 
 // nullopt when the roll offers no move.
-std::optional<PlayableLine> ChooseLine(const Board& board, const TurnState& turn,
-                                       Evaluator evaluator = Evaluator::kNet);
+[[nodiscard]] std::optional<PlayableLine> ChooseLine(const Board& board, const TurnState& turn,
+                                                     Evaluator evaluator = Evaluator::kNet);

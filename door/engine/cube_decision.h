@@ -18,8 +18,9 @@
 #include "door/play/board.h"
 
 // Answer to the other side's challenge, the computer's side to roll.
-bool AcceptsChallenge(const Board& board, Side computer, std::uint8_t cube, Evaluator evaluator = Evaluator::kNet);
+[[nodiscard]] bool AcceptsChallenge(const Board& board, Side computer, std::uint8_t cube,
+                                    Evaluator evaluator = Evaluator::kNet);
 
 // The computer's own challenge at the start of its turn.
-bool ChallengesToDouble(const Board& board, Side computer, std::uint8_t cube,
-                        Evaluator evaluator = Evaluator::kNet);
+[[nodiscard]] bool ChallengesToDouble(const Board& board, Side computer, std::uint8_t cube,
+                                      Evaluator evaluator = Evaluator::kNet);

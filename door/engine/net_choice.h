@@ -9,12 +9,12 @@
 #include "door/engine/playable_lines.h"
 
 struct NetPick {
-  std::size_t line;        // index into the lines
-  NetChances other_side;   // the other side's chances after it, to roll
+  std::size_t line;       // index into the lines
+  NetChances other_side;  // the other side's chances after it, to roll
 };
 
 // lines must not be empty.
-NetPick PickNetLine(const NetWeights& weights, const std::vector<PlayableLine>& lines, Side mover);
+[[nodiscard]] NetPick PickNetLine(const NetWeights& weights, const std::vector<PlayableLine>& lines, Side mover);
 
 // The chances of the side to roll in a position, a finished game included.
-NetChances ChancesToRoll(const NetWeights& weights, const Board& board, Side to_roll);
+[[nodiscard]] NetChances ChancesToRoll(const NetWeights& weights, const Board& board, Side to_roll);

@@ -15,16 +15,16 @@ struct NetActivity {
   NetChances chances;
 };
 
-NetActivity Evaluate(const NetWeights& weights, const NetInputs& inputs);
+[[nodiscard]] NetActivity Evaluate(const NetWeights& weights, const NetInputs& inputs);
 
-NetChances Evaluate(const NetWeights& weights, const Board& board, Side to_roll);
+[[nodiscard]] NetChances Evaluate(const NetWeights& weights, const Board& board, Side to_roll);
 
 // Points won per point of the cube, -3 to 3, for the side whose chances they are.
-double Equity(const NetChances& chances);
+[[nodiscard]] double Equity(const NetChances& chances);
 
 // The chances seen from the other side.
-NetChances Flipped(const NetChances& chances);
+[[nodiscard]] NetChances Flipped(const NetChances& chances);
 
 // The chances of a game that is over, for the side to roll; nothing when it
 // goes on. The side that has just moved is the one that can have won.
-bool FinishedGameChances(const Board& board, Side to_roll, NetChances& chances);
+[[nodiscard]] bool FinishedGameChances(const Board& board, Side to_roll, NetChances& chances);

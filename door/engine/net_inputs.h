@@ -23,10 +23,10 @@ struct NetInputs {
   int count = 0;
 };
 
-NetInputs EncodeBoard(const Board& board, Side to_roll);
+[[nodiscard]] NetInputs EncodeBoard(const Board& board, Side to_roll);
 
 // The share of the 36 rolls with which the shooter can hit a lone piece of
 // the other side: a die at a time, never landing on a point that the other
 // side holds with two or more pieces; while the shooter has a piece on the
 // bar, only with the piece that enters.
-float HitShare(const Board& board, Side shooter);
+[[nodiscard]] float HitShare(const Board& board, Side shooter);

@@ -14,4 +14,4 @@ struct PlayableLine {
 
 // In a fixed order for a given position and roll; empty when the roll
 // offers no move. Every line has passed TryMoveLine.
-std::vector<PlayableLine> PlayableLines(const Board& board, const TurnState& turn);
+[[nodiscard]] std::vector<PlayableLine> PlayableLines(const Board& board, const TurnState& turn);

@@ -8,7 +8,7 @@
 // The value for the side that has just moved, with the other side to roll,
 // in pips: positive is good for the mover. A won game is worth far more
 // than any position.
-double PositionValue(const Board& board, Side mover);
+[[nodiscard]] double PositionValue(const Board& board, Side mover);
 
 // The chance, 0 to 1, that the side to roll wins the game from here.
-double WinChance(const Board& board, Side to_roll);
+[[nodiscard]] double WinChance(const Board& board, Side to_roll);

@@ -12,7 +12,7 @@
 
 #include "door/engine/net_shape.h"
 
-const NetWeights& ShippedNet();
+[[nodiscard]] const NetWeights& ShippedNet();
 
 // FNV-1a (64 bits) of the compiled-in bytes, for the checksum test.
-std::uint64_t ShippedNetChecksum();
+[[nodiscard]] std::uint64_t ShippedNetChecksum();

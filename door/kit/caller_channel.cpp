@@ -86,7 +86,8 @@ CallerChannel::CallerChannel(std::optional<RemoteLink> remote, LocalLink local)
 
 CallerChannel::~CallerChannel() {
   if (remote_ && !lost_ && !HangupArrived() && !remote_out_.empty()) {
-    WriteCaller(remote_out_, Clock::now() + kLastWordsWait);
+    // The last words go out if the caller still takes them; the call is over either way.
+    (void)WriteCaller(remote_out_, Clock::now() + kLastWordsWait);
   }
   if (screen_ && local_.screen >= 0) {
     local_out_ += screen_->Close();

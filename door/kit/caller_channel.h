@@ -63,12 +63,12 @@ class CallerChannel final : public Channel {
   // Ends the call as time up: the caller did not take the bytes in time.
   [[noreturn]] void TimeRanOut();
   void FlushLocal();
-  WriteEnd WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up,
-                       std::optional<std::chrono::milliseconds> stall = std::nullopt);
+  [[nodiscard]] WriteEnd WriteCaller(std::string_view bytes, std::optional<Clock::time_point> give_up,
+                                     std::optional<std::chrono::milliseconds> stall = std::nullopt);
   // Sends bytes to the caller within the limits of the call, or ends it.
   void SendToCaller(std::string_view bytes);
   // Reads what the descriptor has; false at its end (EOF or an error).
-  bool ReadInto(int fd, bool socket, std::string& bytes);
+  [[nodiscard]] bool ReadInto(int fd, bool socket, std::string& bytes);
   void TakeRemote(std::string_view bytes);
   void TakeKeyboard(std::string_view bytes);
   void TimePasses(Clock::time_point now);

@@ -13,12 +13,12 @@ inline constexpr std::size_t kCallerNameLimit = 30;
 // Control characters (0-31 and 127) removed, the blanks around the name
 // trimmed, a to z upper-cased, cut to 30 characters. Code page 437 letters
 // (128-255) are kept as they are.
-std::string NormalisedName(std::string_view name);
+[[nodiscard]] std::string NormalisedName(std::string_view name);
 
 // A full name split as the kit splits every one-line name: the first name is
 // the text before the first blank, the last name everything after it
 // (trimmed), empty for a one-word name. Both normalised.
-std::pair<std::string, std::string> SplitFullName(std::string_view full_name);
+[[nodiscard]] std::pair<std::string, std::string> SplitFullName(std::string_view full_name);
 
 // The text without its control characters and without the blanks around it.
-std::string CleanedText(std::string_view text);
+[[nodiscard]] std::string CleanedText(std::string_view text);

@@ -18,26 +18,29 @@ class ChannelError : public std::runtime_error {
 
 // The caller on standard input/output (or the given descriptors) as raw
 // bytes; no local screen.
-std::unique_ptr<CallerChannel> OpenStdioChannel(int input, int output, bool utf8_caller);
+[[nodiscard]] std::unique_ptr<CallerChannel> OpenStdioChannel(int input, int output, bool utf8_caller);
 
 // The sysop as the caller at the terminal; no remote caller.
-std::unique_ptr<CallerChannel> OpenLocalChannel(int keyboard, int screen, const LocalScreenOptions& options);
+[[nodiscard]] std::unique_ptr<CallerChannel> OpenLocalChannel(int keyboard, int screen,
+                                                              const LocalScreenOptions& options);
 
 // The caller on an inherited socket; with telnet the kit does the protocol.
 // Throws ChannelError when the descriptor is not a socket.
-std::unique_ptr<CallerChannel> OpenSocketChannel(int socket, bool telnet, bool utf8_caller, const LocalLink& local);
+[[nodiscard]] std::unique_ptr<CallerChannel> OpenSocketChannel(int socket, bool telnet, bool utf8_caller,
+                                                               const LocalLink& local);
 
 // The caller on a serial device the kit opens itself, raw 8N1. Throws
 // ChannelError when it cannot be opened or is no terminal line.
-std::unique_ptr<CallerChannel> OpenSerialChannel(const std::string& device, bool utf8_caller, const LocalLink& local);
+[[nodiscard]] std::unique_ptr<CallerChannel> OpenSerialChannel(const std::string& device, bool utf8_caller,
+                                                               const LocalLink& local);
 
 // "/dev/ttyS0" for port 1, "/dev/ttyS1" for port 2, ...
-std::string SerialDevicePath(int port);
+[[nodiscard]] std::string SerialDevicePath(int port);
 
 // The local screen options a request asks for, on a terminal whose
 // character set is (or is not) UTF-8.
-LocalScreenOptions ScreenOptions(const ChannelRequest& request, bool utf8_terminal);
+[[nodiscard]] LocalScreenOptions ScreenOptions(const ChannelRequest& request, bool utf8_terminal);
 
 // The sysop's side of a remote call: the terminal on standard output when it
 // is one (its keyboard on standard input when that is a terminal too).
-LocalLink SysopTerminal(const ChannelRequest& request);
+[[nodiscard]] LocalLink SysopTerminal(const ChannelRequest& request);

@@ -39,7 +39,7 @@ struct CommandLine {
 // cannot be meant ("/Nx", "/T", "/H-1", "/P" with no directory) is a bad
 // start: KitStartError with the I/O-failure exit. Unknown arguments are
 // kept in ignored and change nothing.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text shown for "?": the sysop's keys during a call and the switches.
-std::string KitHelpText();
+[[nodiscard]] std::string KitHelpText();

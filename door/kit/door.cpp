@@ -227,7 +227,8 @@ void Door::LocalReportLine(std::string_view text) {
   if (!channel_.ReportsPlain()) return LocalWriteLine(text);
   std::string line(text);
   line += '\n';
-  WriteAll(STDOUT_FILENO, line);
+  // Standard output closed or full: the line has nowhere else to go.
+  (void)WriteAll(STDOUT_FILENO, line);
 }
 
 void Door::LocalSetForeground(int colour) { channel_.SendLocal(ForegroundSequence(colour)); }

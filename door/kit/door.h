@@ -65,7 +65,7 @@ class Door {
   const std::string& BbsName() const { return settings_.bbs_name; }
 
   // Minutes left in the call, rounded down; nullopt for no limit.
-  std::optional<long> MinutesLeft() const;
+  [[nodiscard]] std::optional<long> MinutesLeft() const;
 
  private:
   // Waits for the next key from the caller or the local keyboard, keeping

@@ -48,8 +48,8 @@ class KitStartError : public std::runtime_error {
 // Opens the call. arguments are the command line without the program name.
 // files is the door's working directory (control file and drop files are
 // found there unless the command line names another place).
-std::unique_ptr<KitCall> DoorStart(std::string_view control_file, const std::vector<std::string>& arguments,
-                                   const DataDir& files);
+[[nodiscard]] std::unique_ptr<KitCall> DoorStart(std::string_view control_file,
+                                                 const std::vector<std::string>& arguments, const DataDir& files);
 
 // Shows a KitStartError as the kit does (bells, the line, the wait).
 void ReportKitStartError(const KitStartError& error);
@@ -86,5 +86,5 @@ inline constexpr std::string_view kLocalNamePrompt = "Your name (Enter alone for
 // the call: who the caller is, on which channel, with which colour, time and
 // local screen. Throws KitStartError for a start that ends before the call
 // opens, RunTimeError when the control file cannot be read.
-CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>& arguments, const DataDir& files,
-                  const StartEnvironment& environment);
+[[nodiscard]] CallPlan PlanCall(std::string_view control_file, const std::vector<std::string>& arguments,
+                                const DataDir& files, const StartEnvironment& environment);

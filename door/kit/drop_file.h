@@ -52,17 +52,18 @@ inline constexpr long kLongestDropFileMinutes = 24 * 60;
 // Reads a drop file's content. shown_name names the file in messages. A
 // file that lacks a line the kit needs, or holds a value that cannot be
 // read there, is KitStartError with a message naming the file and the line.
-DropFileCall ParseDropFile(DropFileType type, std::string_view content, std::string_view shown_name,
-                           const DropFileOptions& options = {});
+[[nodiscard]] DropFileCall ParseDropFile(DropFileType type, std::string_view content, std::string_view shown_name,
+                                         const DropFileOptions& options = {});
 
 // The file name the kit looks for (DORINFO<node>.DEF for DorInfo).
-std::string DropFileName(DropFileType type, int node);
+[[nodiscard]] std::string DropFileName(DropFileType type, int node);
 
 // The type a drop file's name says (any letter case, any directory); nullopt
 // for a name that is none of the drop files.
-std::optional<DropFileType> DropFileTypeOfName(std::string_view file_name);
+[[nodiscard]] std::optional<DropFileType> DropFileTypeOfName(std::string_view file_name);
 
 // Reads and parses the drop file at path (its name matched without regard
 // to letter case within its directory). A missing or unreadable file is
 // KitStartError with the I/O-failure exit.
-DropFileCall ReadDropFile(DropFileType type, const std::filesystem::path& path, const DropFileOptions& options = {});
+[[nodiscard]] DropFileCall ReadDropFile(DropFileType type, const std::filesystem::path& path,
+                                        const DropFileOptions& options = {});

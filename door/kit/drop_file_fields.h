@@ -12,14 +12,14 @@
 
 // A number as drop files write it: blanks around it, an optional sign,
 // decimal digits, an optional fraction (dropped). nullopt for anything else.
-std::optional<long> ReadDropNumber(std::string_view text);
+[[nodiscard]] std::optional<long> ReadDropNumber(std::string_view text);
 
 // A COM port as drop files write it: "COM1:", "COM1", "1"; 0 for COM0.
-std::optional<int> ReadDropPort(std::string_view text);
+[[nodiscard]] std::optional<int> ReadDropPort(std::string_view text);
 
 // Minutes left as the call takes them: more than a day cannot be meant and
 // gives no limit; less than none is none.
-std::optional<long> MinutesThatCanBeMeant(long minutes);
+[[nodiscard]] std::optional<long> MinutesThatCanBeMeant(long minutes);
 
 // The damaged-file error: "ERROR: Drop file NAME is damaged: WHAT".
 [[noreturn]] void DropFileDamaged(std::string_view shown_name, const std::string& what);
@@ -32,18 +32,18 @@ class DropLines {
   DropLines(std::string_view content, std::string_view shown_name);
 
   // Line n (from 1) without the blanks around it; nullopt past the end.
-  std::optional<std::string> Maybe(int n) const;
+  [[nodiscard]] std::optional<std::string> Maybe(int n) const;
   // Line n; a file too short for it is damaged.
-  std::string Need(int n, std::string_view what) const;
+  [[nodiscard]] std::string Need(int n, std::string_view what) const;
   // Line n as a number; missing or not a number is damaged.
-  long NeedNumber(int n, std::string_view what) const;
+  [[nodiscard]] long NeedNumber(int n, std::string_view what) const;
   // Line n as a number; nullopt when missing or not a number.
-  std::optional<long> MaybeNumber(int n) const;
+  [[nodiscard]] std::optional<long> MaybeNumber(int n) const;
   // Line n as a COM port; missing or unreadable is damaged.
-  int NeedPort(int n, std::string_view what) const;
+  [[nodiscard]] int NeedPort(int n, std::string_view what) const;
   // Line n as one of two words (any letter case): true for yes, false for
   // no; anything else is damaged.
-  bool NeedWord(int n, std::string_view what, std::string_view yes, std::string_view no) const;
+  [[nodiscard]] bool NeedWord(int n, std::string_view what, std::string_view yes, std::string_view no) const;
 
   [[noreturn]] void Damaged(int n, std::string_view what, std::string_view why) const;
 
@@ -55,16 +55,16 @@ class DropLines {
 };
 
 // The layouts, one parser each (content is the file's bytes).
-DropFileCall ParseSfDoors(std::string_view content, std::string_view shown_name);
-DropFileCall ParseDoorSys(std::string_view content, std::string_view shown_name);
-DropFileCall ParseDorInfo(std::string_view content, std::string_view shown_name, bool color1);
-DropFileCall ParseChain(std::string_view content, std::string_view shown_name);
-DropFileCall ParseCallInfo(std::string_view content, std::string_view shown_name);
-DropFileCall ParseJumper(std::string_view content, std::string_view shown_name);
-DropFileCall ParseDoor32(std::string_view content, std::string_view shown_name);
-DropFileCall ParsePcBoard12(std::string_view content, std::string_view shown_name);
-DropFileCall ParsePcBoard14(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseSfDoors(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseDoorSys(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseDorInfo(std::string_view content, std::string_view shown_name, bool color1);
+[[nodiscard]] DropFileCall ParseChain(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseCallInfo(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseJumper(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParseDoor32(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParsePcBoard12(std::string_view content, std::string_view shown_name);
+[[nodiscard]] DropFileCall ParsePcBoard14(std::string_view content, std::string_view shown_name);
 // A Microsoft Binary Format single (4 bytes, as BASIC's MKS$ writes it).
-double MbfSingle(std::string_view bytes);
+[[nodiscard]] double MbfSingle(std::string_view bytes);
 // True when the content is in the PCBoard 14 layout rather than the 12 one.
-bool LooksLikePcBoard14(std::string_view content);
+[[nodiscard]] bool LooksLikePcBoard14(std::string_view content);

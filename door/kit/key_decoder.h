@@ -35,12 +35,12 @@ class KeyDecoder {
   void TimePassed(std::chrono::milliseconds elapsed);
 
   // The next decoded key, in order; false when none is ready.
-  bool Next(DecodedKey& key);
+  [[nodiscard]] bool Next(DecodedKey& key);
   bool Ready() const { return !keys_.empty(); }
   // True while an unfinished ESC sequence waits for more bytes.
   bool Waiting() const { return state_ == State::Escape || state_ == State::Csi || state_ == State::Ss3; }
   // How much longer the unfinished sequence waits.
-  std::chrono::milliseconds WaitLeft() const;
+  [[nodiscard]] std::chrono::milliseconds WaitLeft() const;
 
  private:
   enum class State { Ground, AfterCr, Escape, Csi, Ss3 };
@@ -73,4 +73,4 @@ void AppendSysopKeys(const DecodedKey& key, std::deque<InputEvent>& events);
 
 // Every key of a byte stream, with the pending ESC (if any) timed out: for
 // tests and for a stream that has ended.
-std::deque<DecodedKey> DecodeAll(std::string_view bytes);
+[[nodiscard]] std::deque<DecodedKey> DecodeAll(std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "door/kit/kit_control.h"
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -55,6 +56,13 @@ std::optional<BbsType> BbsTypeOf(std::string_view word) {
       {"2AM", BbsType::TwoAm},         {"DOOR32", BbsType::Door32},   {"LOCAL", BbsType::Local},
       {"SYSOP", BbsType::Sysop},
   };
+  // One word for each type, in the order of the types.
+  static_assert([] {
+    for (std::size_t i = 0; i < std::size(kWords); ++i) {
+      if (kWords[i].second != static_cast<BbsType>(i)) return false;
+    }
+    return std::size(kWords) == static_cast<std::size_t>(BbsType::Sysop) + 1;
+  }());
   for (const auto& [name, type] : kWords) {
     if (name == word) return type;
   }
@@ -73,8 +81,7 @@ void TakeLine(KitSettings& settings, std::string_view line) {
   else if (key == "BBSNAME") {
     settings.bbs_name = TextAfterKey(line);
     settings.bbs_name_given = true;
-  }
-  else if (key == "MONO")
+  } else if (key == "MONO")
     settings.local_colour = false;
   else if (key == "COLOR")
     settings.local_colour = true;

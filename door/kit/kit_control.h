@@ -32,7 +32,7 @@ struct KitSettings {
   std::string sysop_last = "Sysop";
   std::string bbs_name = "The Not-Yet-Named bbs";
   bool bbs_name_given = false;  // a BBSNAME line was there
-  bool local_colour = true;  // off with MONO, on again with COLOR
+  bool local_colour = true;     // off with MONO, on again with COLOR
   BbsType bbs_type = BbsType::Local;
   int com_port = 1;       // COMPORT or FORCECOM, low 8 bits
   bool internal = false;  // the kit's own serial routines
@@ -53,10 +53,10 @@ inline constexpr std::size_t kKitValueLimit = 80;
 
 // Reads the control file's lines. A BBSTYPE or STATUS value outside its list
 // is KitStartError("ERROR: Invalid parameter", exit 0, bells).
-KitSettings ReadKitControl(const std::vector<std::string>& lines);
+[[nodiscard]] KitSettings ReadKitControl(const std::vector<std::string>& lines);
 
 // Reads the named control file from the directory. A missing file is
 // KitStartError("ERROR: Configuration file, <name>, is missing!" and a
 // second line with the directory and how the file is made, exit 2, bells);
 // another failure to read it is the file layer's run-time error.
-KitSettings LoadKitControl(const DataDir& files, std::string_view control_file);
+[[nodiscard]] KitSettings LoadKitControl(const DataDir& files, std::string_view control_file);

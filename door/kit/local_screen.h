@@ -25,21 +25,21 @@ class LocalScreen {
 
   // What the terminal needs when the screen opens: with a status line, a
   // clear screen and the scrolling area above the bottom row.
-  std::string Open();
+  [[nodiscard]] std::string Open();
   // The terminal's size changed (or is read again).
-  std::string Resize(int rows, int columns);
+  [[nodiscard]] std::string Resize(int rows, int columns);
   // The caller's bytes as the terminal shows them. Sequences split across
   // calls are kept until they are whole.
-  std::string Translate(std::string_view bytes);
+  [[nodiscard]] std::string Translate(std::string_view bytes);
   // Draws the status line (kept for a later clear screen).
-  std::string ShowStatus(const StatusLine& status);
+  [[nodiscard]] std::string ShowStatus(const StatusLine& status);
   // Removes the status line for good; the whole screen scrolls again.
-  std::string HideStatus();
+  [[nodiscard]] std::string HideStatus();
   // Undoes the scrolling area, the status line and the colours at the end.
-  std::string Close();
+  [[nodiscard]] std::string Close();
 
   // The text of the status line, cut to the width.
-  static std::string StatusText(const StatusLine& status, int width);
+  [[nodiscard]] static std::string StatusText(const StatusLine& status, int width);
 
  private:
   bool StatusShown() const { return options_.status_line && rows_ > 2; }

@@ -29,4 +29,4 @@ struct ChannelRequest {
 
 // Throws CallEnded when the channel cannot be opened (for example a
 // descriptor that is not a socket), after a message on standard error.
-std::unique_ptr<Channel> OpenChannel(const ChannelRequest& request);
+[[nodiscard]] std::unique_ptr<Channel> OpenChannel(const ChannelRequest& request);

@@ -22,7 +22,7 @@ inline constexpr unsigned char kSuppressGoAhead = 3;
 class TelnetProtocol {
  public:
   // What the door sends first: WILL ECHO, WILL SUPPRESS-GO-AHEAD. Once.
-  std::string Start();
+  [[nodiscard]] std::string Start();
 
   // Bytes from the socket, split anywhere. The caller's data bytes (IAC IAC
   // as one 255) are appended to data, the answers to option requests to reply;
@@ -30,7 +30,7 @@ class TelnetProtocol {
   void Receive(std::string_view bytes, std::string& data, std::string& reply);
 
   // Data for the socket: a 255 byte doubled, everything else unchanged.
-  static std::string Escape(std::string_view bytes);
+  [[nodiscard]] static std::string Escape(std::string_view bytes);
 
  private:
   enum class State { Data, Command, Option, Sub, SubCommand };

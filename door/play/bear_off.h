@@ -7,10 +7,10 @@
 
 // The distance still to go before a piece on the spike can be borne off:
 // X 25 - spike, O spike.
-constexpr int BearOffNeed(Side side, int spike) { return side == kSideX ? 25 - spike : spike; }
+[[nodiscard]] constexpr int BearOffNeed(Side side, int spike) { return side == kSideX ? 25 - spike : spike; }
 
 // True when the spike lies in the side's home board (X 19 to 24, O 1 to 6).
-constexpr bool InHomeBoard(Side side, int spike) {
+[[nodiscard]] constexpr bool InHomeBoard(Side side, int spike) {
   return side == kSideX ? spike >= 19 && spike <= 24 : spike >= 1 && spike <= 6;
 }
 

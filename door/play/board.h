@@ -25,6 +25,6 @@ struct Board {
 };
 
 // True when the side has borne off its last piece: the game is won.
-constexpr bool HasWon(const Board& board, Side side) {
+[[nodiscard]] constexpr bool HasWon(const Board& board, Side side) {
   return (side == kSideX ? board.HomeX : board.HomeO) == kPiecesPerSide;
 }

@@ -8,5 +8,5 @@
 
 class ClockDice final : public DiceSource {
  public:
-  std::pair<int, int> Throw() override;
+  [[nodiscard]] std::pair<int, int> Throw() override;
 };

@@ -24,5 +24,5 @@ class DiceSource {
  public:
   virtual ~DiceSource() = default;
   // Two dice, each 1 to 6, in the order thrown.
-  virtual std::pair<int, int> Throw() = 0;
+  [[nodiscard]] virtual std::pair<int, int> Throw() = 0;
 };

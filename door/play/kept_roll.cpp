@@ -1,5 +1,6 @@
 #include "door/play/kept_roll.h"
 
+#include <cassert>
 #include <vector>
 
 #include "common/text.h"
@@ -38,6 +39,8 @@ std::optional<int> ReadDie(std::string_view text) {
 std::string RollFileName(int game_number) { return "Vgame" + std::to_string(game_number) + ".rol"; }
 
 std::string FormatKeptRoll(const KeptRoll& kept, std::string_view game_file) {
+  // The reader takes the dice only with the smaller first.
+  assert(1 <= kept.roll.Die1 && kept.roll.Die1 <= kept.roll.Die2 && kept.roll.Die2 <= 6);
   std::string file(kMarker);
   file += kLineEnd;
   file += std::to_string(kept.roll.Die1) + " " + std::to_string(kept.roll.Die2);

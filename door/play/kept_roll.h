@@ -32,10 +32,10 @@ struct KeptRoll {
 };
 
 // "Vgame7.rol" for game 7.
-std::string RollFileName(int game_number);
+[[nodiscard]] std::string RollFileName(int game_number);
 
 // The side file of the roll, bound to the game file's bytes.
-std::string FormatKeptRoll(const KeptRoll& kept, std::string_view game_file);
+[[nodiscard]] std::string FormatKeptRoll(const KeptRoll& kept, std::string_view game_file);
 // The roll that the side file keeps for exactly this game file; nullopt when
 // the file keeps it for other contents or does not read as a kept roll.
-std::optional<KeptRoll> ReadKeptRoll(std::string_view side_file, std::string_view game_file);
+[[nodiscard]] std::optional<KeptRoll> ReadKeptRoll(std::string_view side_file, std::string_view game_file);

@@ -1,5 +1,8 @@
 #include "door/play/move_check.h"
 
+#include <cassert>
+#include <iterator>
+
 #include "door/play/bear_off.h"
 #include "door/play/move_parse.h"
 #include "door/play/move_refusal.h"
@@ -12,7 +15,19 @@ constexpr std::string_view kSpikeToken[kLastSpike + 1] = {"",   "1",  "2",  "3",
                                                           "9",  "10", "11", "12", "13", "14", "15", "16", "17",
                                                           "18", "19", "20", "21", "22", "23", "24"};
 
+// Each token names its own spike.
+static_assert([] {
+  for (int spike = 0; spike <= kLastSpike; ++spike) {
+    int named = 0;
+    for (const char digit : kSpikeToken[spike]) named = named * 10 + (digit - '0');
+    if (named != spike) return false;
+  }
+  return true;
+}());
+
 constexpr std::string_view kLineSuffix[] = {"", " in Move One", " in Move Two", " in Move Three", " in Move Four"};
+// One suffix for each move of a line (index 0: the line as a whole).
+static_assert(std::size(kLineSuffix) == std::tuple_size_v<decltype(MoveList::MoveFrom)>);
 
 Tried Refuse(Refusal refusal, std::string_view token = {}) { return Tried{refusal, token, false}; }
 
@@ -180,7 +195,8 @@ void ValidateMove(std::string_view from, std::string_view to, const TurnState& t
 }
 
 std::vector<PlayedMove> ValidateMoveLine(const MoveList& moves, const TurnState& turn, Board& board,
-                                        MoveVerdict& verdict) {
+                                         MoveVerdict& verdict) {
+  assert(IsWellFormed(turn));
   if (!verdict.MoveOk) return {};
   TrialPass pass(board);
   std::vector<PlayedMove> played;
@@ -192,8 +208,7 @@ std::vector<PlayedMove> ValidateMoveLine(const MoveList& moves, const TurnState&
       return {};
     }
     if (tried.applied) {
-      played.push_back(
-          {PlayedSpike(moves.MoveFrom[k], 'b', kFromBar), PlayedSpike(moves.MoveTo[k], 'h', kBorneOff)});
+      played.push_back({PlayedSpike(moves.MoveFrom[k], 'b', kFromBar), PlayedSpike(moves.MoveTo[k], 'h', kBorneOff)});
     }
   }
   if (UnplayedDieLeft(turn, pass)) {
@@ -233,6 +248,7 @@ bool UnplayedDieLeft(const TurnState& turn, const TrialPass& pass) {
 }
 
 bool HasAnyMove(const TurnState& turn, const Board& board) {
+  assert(IsWellFormed(turn));
   const TrialPass pass(board);
   return CanPlayDie(turn, pass, turn.Die1) || CanPlayDie(turn, pass, turn.Die2);
 }

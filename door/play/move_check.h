@@ -27,14 +27,14 @@ std::vector<PlayedMove> ValidateMoveLine(const MoveList& moves, const TurnState&
 
 // True when some single move with the die passes ValidateMove on the pass's
 // trial board with the dice spent so far, and spends that die.
-bool CanPlayDie(const TurnState& turn, const TrialPass& pass, int die);
+[[nodiscard]] bool CanPlayDie(const TurnState& turn, const TrialPass& pass, int die);
 
 // After the moves of a line: true when a die is left unspent that could
 // still be played. A line that has won leaves nothing to play.
-bool UnplayedDieLeft(const TurnState& turn, const TrialPass& pass);
+[[nodiscard]] bool UnplayedDieLeft(const TurnState& turn, const TrialPass& pass);
 
 // True when the roll offers the side any move at all on the board.
-bool HasAnyMove(const TurnState& turn, const Board& board);
+[[nodiscard]] bool HasAnyMove(const TurnState& turn, const Board& board);
 
 // A whole line, parsed and validated once: the new board and the moves as
 // applied, or the message.

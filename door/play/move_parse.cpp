@@ -1,5 +1,6 @@
 #include "door/play/move_parse.h"
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -20,6 +21,8 @@ bool IsMoveLetter(char c) { return c == 'B' || c == 'H' || c == 'b' || c == 'h';
 bool IsLineCharacter(char c) { return c == ' ' || c == '-' || IsDigit(c) || IsMoveLetter(c); }
 
 constexpr std::string_view kParseSuffix[] = {"", " in move 1", " in move 2", " in move 3", " in move 4"};
+// One suffix for each move of a line (index 0: the line as a whole).
+static_assert(std::size(kParseSuffix) == std::tuple_size_v<decltype(MoveList::MoveFrom)>);
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 // A token read as a decimal spike number: digits only, leading zeros allowed
 // ("07" is 7). nullopt for a letter, an empty token or any other text. Very
 // long numbers read as some number above 24.
-std::optional<int> SpikeNumber(std::string_view token);
+[[nodiscard]] std::optional<int> SpikeNumber(std::string_view token);
 
 // True when the token is the single letter, in either case ("b" or "B").
-bool IsLetterToken(std::string_view token, char lower_letter);
+[[nodiscard]] bool IsLetterToken(std::string_view token, char lower_letter);
 
 // Format check of one token: digits, or the single letter "b" / "h" in
 // either case, naming a spike 1 to 24 when it is a number.

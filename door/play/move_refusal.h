@@ -36,11 +36,11 @@ struct Tried {
   bool applied = false;
 };
 
-std::string RefusalMessage(Refusal refusal, std::string_view token);
+[[nodiscard]] std::string RefusalMessage(Refusal refusal, std::string_view token);
 
-Tried TryMove(std::string_view from, std::string_view to, const TurnState& turn, TrialPass& pass);
-Tried TryBearOff(std::string_view from, const TurnState& turn, TrialPass& pass);
-Refusal BearOffDiceRule(Side side, int f, const TurnState& turn, TrialPass& pass);
+[[nodiscard]] Tried TryMove(std::string_view from, std::string_view to, const TurnState& turn, TrialPass& pass);
+[[nodiscard]] Tried TryBearOff(std::string_view from, const TurnState& turn, TrialPass& pass);
+[[nodiscard]] Refusal BearOffDiceRule(Side side, int f, const TurnState& turn, TrialPass& pass);
 
 // The side's pieces on the bar of the board.
-int BarOf(const Board& board, Side side);
+[[nodiscard]] int BarOf(const Board& board, Side side);

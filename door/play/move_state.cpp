@@ -1,8 +1,10 @@
 #include "door/play/move_state.h"
 
+#include <cassert>
 #include <utility>
 
 TurnState MakeTurnState(int die1, int die2, Side moving_side) {
+  assert(die1 >= 1 && die1 <= 6 && die2 >= 1 && die2 <= 6);
   if (die1 > die2) std::swap(die1, die2);
   TurnState turn;
   turn.Die1 = die1;

@@ -8,7 +8,8 @@
 
 #include "door/play/board.h"
 
-// The dice of one turn and the side that moves. Die1 <= Die2.
+// The dice of one turn and the side that moves, as MakeTurnState makes it:
+// each die 1 to 6, Die1 <= Die2, four moves for doubles and two otherwise.
 struct TurnState {
   int Die1 = 1;
   int Die2 = 1;
@@ -18,7 +19,14 @@ struct TurnState {
 };
 
 // The turn state for a roll: the dice in order, doubles ask for four moves.
-TurnState MakeTurnState(int die1, int die2, Side moving_side);
+[[nodiscard]] TurnState MakeTurnState(int die1, int die2, Side moving_side);
+
+// True for a turn state as MakeTurnState makes it; the rules take no other.
+[[nodiscard]] constexpr bool IsWellFormed(const TurnState& turn) {
+  const bool dice_in_order = 1 <= turn.Die1 && turn.Die1 <= turn.Die2 && turn.Die2 <= 6;
+  const bool moves_fit_dice = turn.Doubles == (turn.Die1 == turn.Die2) && turn.MovesAllowed == (turn.Doubles ? 4 : 2);
+  return dice_in_order && moves_fit_dice && (turn.MovingSide == kSideX || turn.MovingSide == kSideO);
+}
 
 // The result of the checks of one move line: the first failure wins.
 struct MoveVerdict {
@@ -50,7 +58,7 @@ struct TrialPass {
 };
 
 // The other side: X for O, O for X.
-constexpr Side OtherSide(Side side) { return side == kSideX ? kSideO : kSideX; }
+[[nodiscard]] constexpr Side OtherSide(Side side) { return side == kSideX ? kSideO : kSideX; }
 
 // True when every die of the turn has been spent in the pass.
-bool AllDiceSpent(const TurnState& turn, const TrialPass& pass);
+[[nodiscard]] bool AllDiceSpent(const TurnState& turn, const TrialPass& pass);

@@ -1,5 +1,6 @@
 #include "door/play/turn_history.h"
 
+#include <cassert>
 #include <cstddef>
 
 #include "common/text.h"
@@ -72,6 +73,8 @@ std::string MoveText(const PlayedMove& move) {
 }
 
 std::string FormatTurnLine(const TurnRecord& turn) {
+  assert(1 <= turn.low_die && turn.low_die <= turn.high_die && turn.high_die <= 6);
+  assert(turn.side == 'X' || turn.side == 'O');
   std::string line = turn.date + " " + turn.side + " " + Dice(turn);
   // Each word appended after its blank: " " + text at -O3 trips a false
   // -Wrestrict in GCC 12.

@@ -34,24 +34,24 @@ struct TurnRecord {
 };
 
 // "Vgame7.his" for game 7.
-std::string HistoryFileName(int game_number);
+[[nodiscard]] std::string HistoryFileName(int game_number);
 
 // The turn's line, without its line end.
-std::string FormatTurnLine(const TurnRecord& turn);
+[[nodiscard]] std::string FormatTurnLine(const TurnRecord& turn);
 // The turn that the line holds, or nullopt when it does not read as one.
-std::optional<TurnRecord> ParseTurnLine(std::string_view line);
+[[nodiscard]] std::optional<TurnRecord> ParseTurnLine(std::string_view line);
 
 // The whole history with the turn added as its last line (CR LF).
-std::string AppendTurn(std::string_view history, const TurnRecord& turn);
+[[nodiscard]] std::string AppendTurn(std::string_view history, const TurnRecord& turn);
 // The last turn of the history: its last line that is not blank, when that
 // line reads as a turn; nullopt for no history or a damaged last line.
-std::optional<TurnRecord> LastTurn(std::string_view history);
+[[nodiscard]] std::optional<TurnRecord> LastTurn(std::string_view history);
 
 // "24-18", "b-3", "20-h".
-std::string MoveText(const PlayedMove& move);
+[[nodiscard]] std::string MoveText(const PlayedMove& move);
 
 // "Last turn: BOB BROWN rolled 6-5 and moved 24-18 18-13." or
 // "Last turn: BOB BROWN rolled 6-5 and had no move.". A line that would pass
 // 79 columns (a long name and four moves) says "Player O" instead of the
 // name, so that it never wraps on an 80-column screen.
-std::string LastTurnText(const TurnRecord& turn, std::string_view name);
+[[nodiscard]] std::string LastTurnText(const TurnRecord& turn, std::string_view name);

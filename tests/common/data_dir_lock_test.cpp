@@ -101,7 +101,7 @@ TEST(DataDirLock, TwoProcessesThatOpenTheLockFileOnTheirOwnExcludeEachOther) {
   limits.report_every = milliseconds(1000);
   const std::string holder = "process " + std::to_string(child);
   try {
-    files.Lock(LockMode::Shared, limits);
+    (void)files.Lock(LockMode::Shared, limits);
     ADD_FAILURE() << "the lock was taken while the other process held it";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Number(), 5);
@@ -161,7 +161,7 @@ TEST(DataDirLock, ALinkOrADirectoryInTheLockFilesPlaceIsRunTimeError5) {
       std::filesystem::create_directory(dir.Path() / kLockFileName);
     }
     try {
-      files.Lock();
+      (void)files.Lock();
       ADD_FAILURE() << "locked through " << (link ? "a link" : "a directory");
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.Number(), 5) << link;
@@ -206,7 +206,8 @@ TEST(DataDirLock, ALockFileThatCannotBeWrittenServesReadersAndTheChangeNamesItsO
   EXPECT_EQ(AsAnotherUser([&] {
               std::string reason;
               const int number = LockResult(files, LockMode::Exclusive, &reason);
-              const bool named = reason.starts_with("Vellgame.lck: ") && reason.find("owned by " + owner) != std::string::npos;
+              const bool named =
+                  reason.starts_with("Vellgame.lck: ") && reason.find("owned by " + owner) != std::string::npos;
               return named ? number : 200;
             }),
             5);

@@ -50,7 +50,7 @@ TEST(DataDir, MissingFilesAreRunTimeErrorTwo) {
   TempDir dir;
   const DataDir files(dir.Path());
   try {
-    files.Read("Vellgame.gam");
+    (void)files.Read("Vellgame.gam");
     FAIL();
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Number(), 2);

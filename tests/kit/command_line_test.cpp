@@ -98,7 +98,7 @@ TEST(CommandLine, ValuesThatCannotBeMeantAreABadStart) {
        {"/N", "/N0", "/Nx", "/N70000", "/T", "/T-5", "/T1x", "/H-1", "/Hx", "/P", "/D", "/W", "/W0", "/W70000",
         "/K", "/K1", "/K1441", "/Kx"}) {
     try {
-      ParseCommandLine({argument});
+      (void)ParseCommandLine({argument});
       ADD_FAILURE() << argument << " was taken";
     } catch (const KitStartError& error) {
       EXPECT_EQ(error.ExitCode(), 2) << argument;

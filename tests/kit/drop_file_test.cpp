@@ -113,7 +113,7 @@ class DamagedTable : public testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedTable, IsAClearBadStart) {
   const DamagedCase& row = GetParam();
   try {
-    ParseDropFile(row.type, row.content, "DROP.FILE");
+    (void)ParseDropFile(row.type, row.content, "DROP.FILE");
     ADD_FAILURE() << "the damaged file was taken";
   } catch (const KitStartError& error) {
     EXPECT_EQ(error.ExitCode(), 2);
@@ -304,7 +304,7 @@ TEST(DropFile, MissingOrUnreadableIsABadStart) {
       {dir.Path() / "PCBOARD.SYS", "cannot be read: not a regular file: a character device"}};
   for (const auto& [path, part] : rows) {
     try {
-      ReadDropFile(DropFileType::DoorSys, path);
+      (void)ReadDropFile(DropFileType::DoorSys, path);
       ADD_FAILURE() << path;
     } catch (const KitStartError& error) {
       EXPECT_EQ(error.ExitCode(), 2);
@@ -336,7 +336,7 @@ TEST(DropFile, InfoBbsIsNotSupported) {
   TempDir dir;
   dir.WriteBytes("INFO.BBS", "MARTA KOWALSKI\r\n");
   try {
-    ReadDropFile(DropFileType::InfoBbs, dir.Path() / "INFO.BBS");
+    (void)ReadDropFile(DropFileType::InfoBbs, dir.Path() / "INFO.BBS");
     ADD_FAILURE() << "INFO.BBS was read";
   } catch (const KitStartError& error) {
     EXPECT_EQ(error.ExitCode(), 2);

@@ -145,7 +145,7 @@ TEST(KitControl, EveryBbsTypeWord) {
 TEST(KitControl, AValueOutsideItsListIsAnInvalidParameter) {
   for (const char* line : {"BBSTYPE", "BBSTYPE MYSTIC", "STATUS", "STATUS YES", "bbstype doors ys"}) {
     try {
-      ReadKitControl({"QUIET", line});
+      (void)ReadKitControl({"QUIET", line});
       ADD_FAILURE() << line << " was taken";
     } catch (const KitStartError& error) {
       EXPECT_EQ(error.Text(), "ERROR: Invalid parameter") << line;
@@ -159,7 +159,7 @@ TEST(KitControl, AMissingFileIsReportedByTheNameAsPassed) {
   TempDir dir;
   const DataDir files(dir.Path());
   try {
-    LoadKitControl(files, "vellgame.ctl");
+    (void)LoadKitControl(files, "vellgame.ctl");
     ADD_FAILURE() << "a missing file was taken";
   } catch (const KitStartError& error) {
     EXPECT_EQ(error.Text(), "ERROR: Configuration file, vellgame.ctl, is missing!\nvellgame.ctl was not found in " +

@@ -4,8 +4,8 @@
 #include <sys/ioctl.h>
 
 #include "common/cp437.h"
-#include "door/kit/channels.h"
 #include "common/hangup.h"
+#include "door/kit/channels.h"
 #include "tests/kit/pseudo_terminal.h"
 #include "tests/support/test_door.h"
 
@@ -89,8 +89,8 @@ TEST(LocalScreenStatus, SitsOnTheBottomRowBelowTheScrollingArea) {
 
 TEST(LocalScreenStatus, HideGivesTheWholeScreenBack) {
   LocalScreen screen(LocalScreenOptions{}, 25, 80);
-  screen.Open();
-  screen.ShowStatus(StatusLine{"D", "C", 1});
+  (void)screen.Open();
+  (void)screen.ShowStatus(StatusLine{"D", "C", 1});
   EXPECT_EQ(screen.HideStatus(), kEsc + "7" + kEsc + "[r" + kEsc + "[25;1H" + kEsc + "[0m" + kEsc + "[2K" + kEsc + "8");
   EXPECT_EQ(screen.ShowStatus(StatusLine{"D", "C", 1}), "");
   EXPECT_EQ(screen.Translate("\f"), kClear);
@@ -105,14 +105,14 @@ TEST(LocalScreenStatus, MonoShowsItReversed) {
 
 TEST(LocalScreenStatus, CloseUndoesTheScrollingArea) {
   LocalScreen screen(LocalScreenOptions{}, 30, 100);
-  screen.Open();
+  (void)screen.Open();
   EXPECT_EQ(screen.Close(), kEsc + "[0m" + kEsc + "7" + kEsc + "[r" + kEsc + "[30;1H" + kEsc + "[2K" + kEsc + "8");
 }
 
 TEST(LocalScreenStatus, ResizeMovesTheStatusLine) {
   LocalScreen screen(LocalScreenOptions{}, 25, 80);
-  screen.Open();
-  screen.ShowStatus(StatusLine{"D", "C", 1});
+  (void)screen.Open();
+  (void)screen.ShowStatus(StatusLine{"D", "C", 1});
   EXPECT_EQ(screen.Resize(25, 80), "");
   const std::string moved = screen.Resize(40, 100);
   EXPECT_NE(moved.find(kEsc + "[25;1H" + kEsc + "[2K"), std::string::npos);

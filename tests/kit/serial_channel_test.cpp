@@ -27,7 +27,7 @@ TEST(SerialPort, PortOneIsTheFirstDevice) {
 
 TEST(SerialPort, AMissingDeviceIsReported) {
   try {
-    OpenSerialChannel("/dev/no-such-port", false, LocalLink{});
+    (void)OpenSerialChannel("/dev/no-such-port", false, LocalLink{});
     FAIL() << "opened a missing port";
   } catch (const ChannelError& error) {
     EXPECT_EQ(std::string(error.what()).substr(0, 47), "Cannot open the serial port /dev/no-such-port: ");

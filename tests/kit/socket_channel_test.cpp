@@ -55,7 +55,7 @@ TEST_F(SocketChannel, RefusesADescriptorThatIsNoSocket) {
   int pipe_ends[2];
   ASSERT_EQ(pipe(pipe_ends), 0);
   try {
-    OpenSocketChannel(pipe_ends[0], false, false, LocalLink{});
+    (void)OpenSocketChannel(pipe_ends[0], false, false, LocalLink{});
     FAIL() << "a pipe was taken as a socket";
   } catch (const ChannelError& error) {
     EXPECT_STREQ(error.what(),

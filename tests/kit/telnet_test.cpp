@@ -24,7 +24,7 @@ struct Received {
 // A started session fed the bytes in pieces of the given size.
 Received Feed(std::string_view bytes, std::size_t piece = 0) {
   TelnetProtocol telnet;
-  telnet.Start();
+  (void)telnet.Start();
   Received out;
   if (piece == 0) piece = bytes.size();
   for (std::size_t at = 0; at < bytes.size(); at += piece) telnet.Receive(bytes.substr(at, piece), out.data, out.reply);
@@ -127,7 +127,7 @@ TEST(TelnetNegotiation, ARequestSplitAcrossReadsIsAnsweredOnce) {
 
 TEST(TelnetInput, CrNulAndCrLfAreOneEnterEach) {
   TelnetProtocol telnet;
-  telnet.Start();
+  (void)telnet.Start();
   KeyDecoder decoder;
   std::string data, reply;
   telnet.Receive(std::string("12\r\0", 4), data, reply);

@@ -19,7 +19,7 @@ TEST(ScreenPainter, FirstClearsThenSendsOnlyWhatChanged) {
 TEST(ScreenPainter, SendsAColourChangeOnlyWhereTheColourChanges) {
   ScreenPainter painter(false);
   ScreenBuffer screen;
-  painter.Paint(screen);
+  (void)painter.Paint(screen);
   screen.SetBackground(1);
   screen.SetForeground(14);
   screen.SetWindow({10, 5, 12, 6});
@@ -37,7 +37,7 @@ TEST(ScreenPainter, MapsThePcColoursToAnsi) {
   for (const auto& [colour, code] : cases) {
     ScreenPainter painter(false);
     ScreenBuffer screen;
-    painter.Paint(screen);
+    (void)painter.Paint(screen);
     screen.SetForeground(colour);
     screen.SetBackground(6);
     screen.Write("x");
@@ -49,7 +49,7 @@ TEST(ScreenPainter, ShowsCodePage437AsUtf8OnAUtf8Terminal) {
   for (const bool utf8 : {true, false}) {
     ScreenPainter painter(utf8);
     ScreenBuffer screen;
-    painter.Paint(screen);
+    (void)painter.Paint(screen);
     screen.Write("╔═╗"_cp437);
     const auto sent = painter.Paint(screen);
     EXPECT_NE(sent.find(utf8 ? "╔═╗" : "\xc9\xcd\xbb"), std::string::npos) << utf8;
@@ -59,7 +59,7 @@ TEST(ScreenPainter, ShowsCodePage437AsUtf8OnAUtf8Terminal) {
 TEST(ScreenPainter, NeverSendsAControlCharacterFromTheScreen) {
   ScreenPainter painter(true);
   ScreenBuffer screen;
-  painter.Paint(screen);
+  (void)painter.Paint(screen);
   screen.Write(
       std::string("a\x1b"
                   "b\tc\x7f",
@@ -73,7 +73,7 @@ TEST(ScreenPainter, AMenuDrawnAgainUnchangedSendsNothing) {
   ScreenPainter painter(true);
   ScreenBuffer screen;
   screen.Write("\r\n\r\n\r\n             1...SysOp's first name: Bob\r\n");
-  painter.Paint(screen);
+  (void)painter.Paint(screen);
   auto again = ScreenBuffer();
   again.Clear();
   again.Write("\r\n\r\n\r\n             1...SysOp's first name: Bob\r\n");

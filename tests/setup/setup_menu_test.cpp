@@ -300,7 +300,7 @@ TEST(RunSetupMenu, LowerCaseLettersOpenTheirItemsAndTheMenuShowsTheNewValue) {
 TEST(RunSetupMenu, ItemBAloneChangesRowB) {
   ScriptedConsole console("ByX");
   auto settings = Defaults();
-  RunSetupMenu(console, settings);
+  (void)RunSetupMenu(console, settings);
   const auto& last = console.Waits().back();
   EXPECT_EQ(Trimmed(last.RowText(13)), "             A...Set Color1 option? No");
   EXPECT_EQ(Trimmed(last.RowText(14)), "             B...Use the 43rd Line? Yes");
@@ -311,7 +311,7 @@ TEST(RunSetupMenu, MonoAnsweredWithAnyKeyButYIsOff) {
     ScriptedConsole console(std::string("4") + key + "X");
     auto settings = Defaults();
     settings.Mono = true;
-    RunSetupMenu(console, settings);
+    (void)RunSetupMenu(console, settings);
     EXPECT_FALSE(settings.Mono);
     EXPECT_EQ(Trimmed(console.Waits().back().RowText(7)), "             4...Set no color option on BBS side: No");
   }

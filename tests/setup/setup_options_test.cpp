@@ -35,9 +35,10 @@ TEST(SetupOptions, TheControlFileIsTheFirstNameAsTyped) {
 }
 
 TEST(SetupOptions, AnythingElseWithADashIsAnUnknownOption) {
-  for (const char* argument : {"-z", "--frobnicate", "-", "-help", "--HELP", "-H", "--help=1", "--default", "--defaults=1"}) {
+  for (const char* argument :
+       {"-z", "--frobnicate", "-", "-help", "--HELP", "-H", "--help=1", "--default", "--defaults=1"}) {
     try {
-      ParseSetupOptions({"Node2.CTL", argument});
+      (void)ParseSetupOptions({"Node2.CTL", argument});
       ADD_FAILURE() << argument << " was taken";
     } catch (const SetupOptionError& error) {
       EXPECT_EQ(error.message,
