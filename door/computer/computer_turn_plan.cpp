@@ -37,5 +37,9 @@ ComputerTurnPlan PlanComputerTurn(const GameRecord& game, const ComputerPlayer& 
   TurnPlay play = PlayTurn(game, SideOf(game, computer.NameInGames()), roll, choices, date);
   // The engine offers only lines that the validator accepts.
   assert(play.outcome);
-  return ComputerTurnPlan{std::move(play.outcome.value()), choices.line.value_or("")};
+  TurnOutcome outcome = std::move(play.outcome.value());
+  // Its wins are credited under its name as the screens show it, without
+  // the games' mark.
+  if (outcome.win) outcome.win->winner = computer.name;
+  return ComputerTurnPlan{std::move(outcome), choices.line.value_or("")};
 }

@@ -1,19 +1,14 @@
-// The win: the banner, the points for the kind of win, the score update.
+// The win's screen: the congratulation banner and the score sort's line,
+// shown once the win is committed.
 #pragma once
 
-#include <cstdint>
-
-#include "door/session.h"
-#include "door/play/turn_rules.h"
-#include "door/store/transaction.h"
+#include "door/kit/door.h"
 
 // Three empty lines, CONGRATULATIONS! in red block letters, and the
-// promise to write the score. Shown at the start of RecordWin.
+// promise to write the score.
 void ShowWinBanner(Door& door);
 
-// Clears the screen, shows the banner, and adds to the change the score
-// file "Vellgame.sco" with the winner credited with the win's points and
-// sorted. When the caller had an entry, session.PlayerScore becomes the
-// score the file holds for them once the change is committed. The caller
-// holds the lock for a change; nothing here waits for a key.
-void RecordWin(Session& session, const Win& win, Transaction& change);
+// Clears the screen, shows the banner and "Sorting Game Scores.....";
+// nothing here waits for a key. The win itself (the winner credited in the
+// sorted score file, the finished game counted) is the turn's commit.
+void RecordWin(Door& door);

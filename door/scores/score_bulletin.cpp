@@ -5,7 +5,7 @@
 
 #include "door/kit/door.h"
 #include "door/scores/score_listing.h"
-#include "door/store/store_lock.h"
+#include "door/store/game_changes.h"
 
 namespace {
 
@@ -60,11 +60,7 @@ ScoreBulletin MakeScoreBulletin(const std::vector<ScoreEntry>& entries) {
 }
 
 void WriteScoreBulletin(const DataDir& files, const DataDir& directory) {
-  std::vector<ScoreEntry> entries;
-  {
-    const DataDirLock lock = LockForReading(files);
-    entries = ReadScoreEntries(files.ReadLines(kScoreFile, kScoreFileLimits), kScoreFile);
-  }
+  std::vector<ScoreEntry> entries = ReadScoreEntries(ReadScoreFileLines(files), kScoreFile);
   // Free slots (empty names) are not shown.
   std::erase_if(entries, [](const ScoreEntry& entry) { return entry.Name.empty(); });
   const ScoreBulletin bulletin = MakeScoreBulletin(entries);

@@ -5,6 +5,7 @@
 
 #include "common/pc_colours.h"
 #include "common/text.h"
+#include "door/store/game_changes.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void ViewScores(Session& session) {
   ScorePage page;
   door.DoorClearScreen();
   door.DoorSetForeground(kScreenColour);
-  const auto lines = session.files.ReadLines(kScoreFile, kScoreFileLimits);
+  const auto lines = ReadScoreFileLines(session.files);
   const std::size_t entries = ScoreEntryCount(lines);
   for (std::size_t i = 0; i < entries; ++i) {
     if (page.Full()) ShowScorePage(door, page);

@@ -5,17 +5,9 @@
 #include "common/pc_colours.h"
 #include "common/text.h"
 #include "door/shell/scan_status.h"
-#include "door/store/game_file.h"
-#include "door/store/game_index.h"
-#include "door/store/status_scan.h"
-#include "door/store/store_lock.h"
+#include "door/store/game_changes.h"
 
 namespace {
-
-// A game may be killed by its starter while nobody has joined it.
-bool CanKill(const GameHead& head, const std::string& player_name) {
-  return head.PlayerX == player_name && head.PlayerO.empty();
-}
 
 // The games the player can kill, each after a blank, cut at 255 characters.
 std::string KillableList(const GameScan& scan, const std::string& player_name) {
@@ -24,24 +16,6 @@ std::string KillableList(const GameScan& scan, const std::string& player_name) {
     if (CanKill(game.head, player_name)) list += " " + game.number;
   }
   return Truncated(list, kListLength);
-}
-
-// Under the lock: when the index lists the answer and the game may still be
-// killed, erases it and its index entry. False when nothing was killed.
-bool KillUnderLock(Session& session, const std::string& answer, int game_number) {
-  // Game numbers start at 1: a game 0 is never killed.
-  if (game_number == 0) return false;
-  const auto lock = LockForChange(session.files);
-  const auto index = session.files.ReadLines(kGameIndexName, kGameIndexLimits);
-  GamesFinishedOf(index);
-  for (const auto& number : ListGames(index).numbers) {
-    if (number != answer) continue;
-    const auto head = ReadGameHeadIfExists(session.files, number);
-    if (!head || !CanKill(*head, session.PlayerName)) return false;
-    RemoveGameFiles(session.files, game_number);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -55,11 +29,7 @@ void KillGame(Session& session) {
   door.DoorSetForeground(kYellow);
   door.DoorWriteLine("You can only kill games that you are in AND have not started");
   door.DoorWriteLine("yet.  Standby while I access the game database.....");
-  std::string list;
-  {
-    const auto lock = LockForReading(session.files);
-    list = KillableList(ScanGames(session.files), session.PlayerName);
-  }
+  const std::string list = KillableList(ReadGames(session.files), session.PlayerName);
   door.DoorWriteLine();
   door.DoorWriteLine();
   door.DoorSetForeground(kLightGreen);
@@ -74,14 +44,14 @@ void KillGame(Session& session) {
   if (answer.empty()) return;
 
   const auto game_number = TypedGameNumber(answer);
-  if (!game_number || !session.files.Exists(GameFileName(*game_number))) {
+  if (!game_number || !GameFileIsThere(session.files, *game_number)) {
     door.DoorWriteLine("     That game does not exist!");
     door.DoorReadKey();
     return;
   }
   door.DoorWriteLine();
   door.DoorWriteLine();
-  if (!KillUnderLock(session, answer, *game_number)) {
+  if (!KillWaitingGame(session.files, answer, *game_number, session.PlayerName)) {
     door.DoorWriteLine("Sorry but you can't kill game number " + answer);
     door.DoorReadKey();
     return;

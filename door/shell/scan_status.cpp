@@ -1,9 +1,6 @@
 #include "door/shell/scan_status.h"
 
 #include "common/pc_colours.h"
-#include "door/store/score_file.h"
-#include "door/store/status_scan.h"
-#include "door/store/store_lock.h"
 #include "door/turn/computer_turn.h"
 
 namespace {
@@ -16,10 +13,18 @@ void ScanStatus(Session& session) {
   session.PlayerName = MakePlayerName(session.door.first_name, session.door.last_name);
   session.PlayerScore = 0;
   session.status = StatusSummary{};
-  PlayWaitingComputerTurns(session);
-  const auto lock = LockForReading(session.files);
-  session.PlayerScore = ScoreOf(session.files.ReadLines(kScoreFile, kScoreFileLimits), session.PlayerName);
-  session.status = SummaryFor(ScanGames(session.files), session.PlayerName);
+  TakeStatus(session, ReadPlayerStatus(session.files, session.PlayerName));
+}
+
+void TakeStatus(Session& session, std::optional<PlayerStatus> status) {
+  if (!status) status = ReadPlayerStatus(session.files, session.PlayerName);
+  // The scan that found them is out of date once they are played.
+  std::optional<PlayerStatus> after;
+  if (PlayWaitingComputerTurns(session, status->games, after)) {
+    status = after ? std::move(after) : ReadPlayerStatus(session.files, session.PlayerName);
+  }
+  session.PlayerScore = status->score;
+  session.status = SummaryFor(status->games, session.PlayerName);
 }
 
 void ShowSortingMessage(Door& door) {

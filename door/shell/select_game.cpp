@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "common/pc_colours.h"
-#include "common/run_time_error.h"
 #include "door/shell/scan_status.h"
 #include "door/store/game_file.h"
 #include "door/store/turn_side_files.h"
@@ -11,20 +10,6 @@
 #include "door/turn/computer_turn.h"
 #include "door/turn/last_turn_screen.h"
 #include "door/turn/turn.h"
-
-namespace {
-
-// The game, or nullopt when another node removed its file since the check.
-std::optional<GameRecord> LoadGameIfExists(const DataDir& files, int game_number) {
-  try {
-    return LoadGame(files, game_number);
-  } catch (const RunTimeError& error) {
-    if (error.Number() == static_cast<int>(RunTimeCode::FileNotFound)) return std::nullopt;
-    throw;
-  }
-}
-
-}  // namespace
 
 void SelectGame(Session& session) {
   Door& door = session.door;
@@ -37,9 +22,7 @@ void SelectGame(Session& session) {
   // the game files write it can name one.
   const std::optional<int> game_number = TypedGameNumber(answer);
   std::optional<GameRecord> loaded;
-  if (game_number && session.files.Exists(GameFileName(*game_number))) {
-    loaded = LoadGameIfExists(session.files, *game_number);
-  }
+  if (game_number) loaded = LoadGameIfThere(session.files, *game_number);
   if (!loaded) {
     door.DoorWriteLine();
     door.DoorWrite(" That game does not exist!");
@@ -48,9 +31,8 @@ void SelectGame(Session& session) {
   }
   // A computer turn left waiting (the call ended between the caller's turn
   // and the computer's) is played before the board is shown.
-  if (IsComputersTurn(session.computer, *loaded) && PlayComputerTurn(session, *game_number)) {
-    loaded = LoadGameIfExists(session.files, *game_number);
-    if (!loaded) return;
+  if (IsComputersTurn(session.computer, *loaded)) {
+    if (auto played = PlayComputerTurn(session, *game_number, &*loaded)) loaded = std::move(played->game);
   }
   GameRecord& game = *loaded;
   DrawBoard(door, game, faces);
@@ -62,13 +44,18 @@ void SelectGame(Session& session) {
     const unsigned char key = door.DoorReadKey();
     if (key == 'Y' || key == 'y') {
       door.DoorWriteLine("Yes!");
-      TakeTurn(session, game, *game_number);
+      TurnCommit commit = TakeTurn(session, game, *game_number);
+      std::optional<PlayerStatus> status = std::move(commit.status);
       // In a game against the computer its turn follows at once, in a
-      // transaction of its own.
+      // change of its own.
+      const GameRecord* saved = commit.saved == TurnSaved::Done ? &commit.game : nullptr;
       if (session.computer.On()) {
-        if (const auto plan = PlayComputerTurn(session, *game_number)) ShowComputerTurn(session, *plan);
+        if (auto played = PlayComputerTurn(session, *game_number, saved)) {
+          ShowComputerTurn(session, *played);
+          status = std::move(played->status);
+        }
       }
-      ScanStatus(session);
+      TakeStatus(session, std::move(status));
     } else {
       door.DoorWriteLine("No");
     }

@@ -6,10 +6,7 @@
 #include "common/pc_colours.h"
 #include "common/text.h"
 #include "door/shell/scan_status.h"
-#include "door/store/game_file.h"
-#include "door/store/game_index.h"
-#include "door/store/status_scan.h"
-#include "door/store/store_lock.h"
+#include "door/store/game_changes.h"
 #include "door/turn/computer_turn.h"
 
 namespace {
@@ -53,22 +50,6 @@ bool ConfirmNewGame(Door& door) {
   return true;
 }
 
-// Chooses the number and writes the new game and its index entry in one
-// locked section; nullopt when every number is taken.
-std::optional<int> AddNewGame(Session& session) {
-  const auto lock = LockForChange(session.files);
-  const int number = LowestFreeGameNumber(session.files.ReadLines(kGameIndexName, kGameIndexLimits));
-  if (number > MaxGameNumber) return std::nullopt;
-  CreateGame(session.files, number, session.PlayerName, session.Today);
-  return number;
-}
-
-// A game that the player can join: waiting for its second player and not
-// started by the player.
-bool CanJoin(const GameHead& head, const std::string& player_name) {
-  return head.PlayerX != player_name && head.PlayerO.empty();
-}
-
 // The games the player can join, each after a blank; never one that waits
 // under the computer's name.
 std::string JoinableList(const GameScan& scan, const std::string& player_name, const ComputerPlayer& computer) {
@@ -84,17 +65,6 @@ void RefuseJoin(Door& door) {
   door.DoorWriteLine();
   door.DoorWriteLine(" Sorry but you can't join that game!");
   door.DoorReadKey();
-}
-
-// Joins the game for the joiner when, under the lock, it still waits with
-// the starter the caller was shown; false when another node changed it
-// meanwhile.
-bool JoinUnderLock(Session& session, int game_number, const std::string& starter, const std::string& joiner) {
-  const auto lock = LockForChange(session.files);
-  const auto head = ReadGameHeadIfExists(session.files, std::to_string(game_number));
-  if (!head || !CanJoin(*head, joiner) || head->PlayerX != starter) return false;
-  SetUpBoard(session.files, game_number, joiner, session.Today);
-  return true;
 }
 
 // A caller under the computer's name could take its turns: such a caller
@@ -124,25 +94,21 @@ void OfferComputerGame(Session& session, int game_number) {
     return;
   }
   door.DoorWriteLine(" Yes!");
-  if (!JoinUnderLock(session, game_number, session.PlayerName, session.computer.NameInGames())) return;
-  if (const auto plan = PlayComputerTurn(session, game_number)) ShowComputerTurn(session, *plan);
+  if (!JoinWaitingGame(session.files, game_number, session.PlayerName, session.computer.NameInGames(), session.Today)) return;
+  if (const auto played = PlayComputerTurn(session, game_number)) ShowComputerTurn(session, *played);
 }
 
 }  // namespace
 
 void StartNewGame(Session& session) {
   Door& door = session.door;
-  int count = 0;
-  {
-    const auto lock = LockForReading(session.files);
-    count = GamesOf(ScanGames(session.files), session.PlayerName);
-  }
+  const int count = GamesOf(ReadGames(session.files), session.PlayerName);
   if (session.MaxGames > 0 && count >= session.MaxGames) {
     RefuseOverLimit(door, session.MaxGames, count);
     return;
   }
   if (!ConfirmNewGame(door)) return;
-  const std::optional<int> number = AddNewGame(session);
+  const std::optional<int> number = StartGame(session.files, session.PlayerName, session.Today, MaxGameNumber);
   if (!number) {
     door.DoorWriteLine();
     door.DoorWriteLine();
@@ -160,11 +126,7 @@ void JoinGame(Session& session) {
   door.DoorClearScreen();
   door.DoorSetForeground(kYellow);
   door.DoorWriteLine("Standby while I scan the database for empty games....");
-  std::string list;
-  {
-    const auto lock = LockForReading(session.files);
-    list = JoinableList(ScanGames(session.files), session.PlayerName, session.computer);
-  }
+  const std::string list = JoinableList(ReadGames(session.files), session.PlayerName, session.computer);
   door.DoorSetForeground(kYellow);
   door.DoorWriteLine("You can only join games that you have not started and have a");
   door.DoorWriteLine("slot open.");
@@ -207,7 +169,7 @@ void JoinGame(Session& session) {
     return;
   }
   door.DoorWriteLine(" Yes!");
-  if (!JoinUnderLock(session, *game_number, head->PlayerX, session.PlayerName)) {
+  if (!JoinWaitingGame(session.files, *game_number, head->PlayerX, session.PlayerName, session.Today)) {
     RefuseJoin(door);
     return;
   }

@@ -10,6 +10,24 @@
 
 namespace {
 
+// The entry of the change that wrote the file, or none.
+const JournalEntry* WrittenBy(const std::vector<JournalEntry>& written, std::string_view name) {
+  for (const JournalEntry& entry : written) {
+    if (entry.kind == JournalEntry::Kind::Write && entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::optional<GameHead> HeadAsWritten(const DataDir& files, const std::vector<JournalEntry>& written,
+                                      std::string_view number) {
+  if (IsGameNumberText(number)) {
+    if (const JournalEntry* entry = WrittenBy(written, GameFileName(number))) {
+      return ParseGameHead(SplitLines(entry->content, kGameHeadLimits));
+    }
+  }
+  return ReadGameHeadIfExists(files, number);
+}
+
 // Appends to a list text, which never grows past 255 characters.
 void Append(std::string& list, const std::string& text) { list = Truncated(list + text, kListLength); }
 
@@ -19,8 +37,16 @@ std::string MakePlayerName(const std::string& first_name, const std::string& las
   return Truncated(last_name.empty() ? first_name : first_name + " " + last_name, kNameLength);
 }
 
-GameScan ScanGames(const DataDir& files) {
-  const auto index = files.ReadLines(kGameIndexName, kGameIndexLimits);
+std::vector<std::string> LinesAsWritten(const DataDir& files, const std::vector<JournalEntry>& written,
+                                        std::string_view name, LineLimits limits) {
+  if (const JournalEntry* entry = WrittenBy(written, name)) return SplitLines(entry->content, limits);
+  return files.ReadLines(name, limits);
+}
+
+GameScan ScanGames(const DataDir& files) { return ScanGames(files, {}); }
+
+GameScan ScanGames(const DataDir& files, const std::vector<JournalEntry>& written) {
+  const auto index = LinesAsWritten(files, written, kGameIndexName, kGameIndexLimits);
   GameScan scan;
   scan.GamesFinishedTotal = GamesFinishedOf(index);
   auto listed = ListGames(index);
@@ -28,7 +54,7 @@ GameScan ScanGames(const DataDir& files) {
   // the game of the empty number, whose file cannot exist.
   if (!listed.has_end) listed.numbers.emplace_back();
   for (const auto& number : listed.numbers) {
-    const auto head = ReadGameHeadIfExists(files, number);
+    const auto head = HeadAsWritten(files, written, number);
     if (!head) throw RunTimeError(RunTimeCode::FileNotFound, GameFileName(number), "listed game file not found");
     scan.games.push_back(ListedGame{number, *head});
   }

@@ -8,6 +8,7 @@
 
 #include "common/data_dir.h"
 #include "door/store/game_file.h"
+#include "door/store/journal.h"
 
 // The status lists and the kill list are texts of at most 255 characters.
 inline constexpr std::size_t kListLength = 255;
@@ -20,6 +21,8 @@ struct StatusSummary {
   std::string NeedPlayersList = " ";
   std::string MyGamesList = " ";
   std::string MyTurnList = " ";
+
+  bool operator==(const StatusSummary&) const = default;
 };
 
 // The player name of the kit's first and last name: "FIRST LAST", or "FIRST"
@@ -44,6 +47,15 @@ struct GameScan {
 // that is not a number is run-time error 106. Call it under the lock so that
 // the files agree with each other.
 GameScan ScanGames(const DataDir& files);
+// The same scan right after a change was committed: the files that the
+// change wrote are taken from it instead of being read again.
+GameScan ScanGames(const DataDir& files, const std::vector<JournalEntry>& written);
+
+// The lines of a file of the data directory as a scan reads them: from the
+// change just committed when it wrote the file, else from the directory (a
+// missing file is run-time error 2).
+std::vector<std::string> LinesAsWritten(const DataDir& files, const std::vector<JournalEntry>& written,
+                                        std::string_view name, LineLimits limits);
 
 // The summary of a scan for the player.
 StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);

@@ -1,53 +1,15 @@
 #include "door/turn/computer_turn.h"
 
-#include "common/run_time_error.h"
 #include "door/store/game_file.h"
-#include "door/store/game_index.h"
-#include "door/store/score_file.h"
-#include "door/store/status_scan.h"
-#include "door/store/store_lock.h"
-#include "door/store/transaction.h"
-#include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
 #include "door/turn/last_turn_screen.h"
 #include "door/turn/roll_dice.h"
 
 namespace {
 
-// A game changed by another node between the load and the lock is loaded
+// A game changed by another node between the load and the commit is loaded
 // again; after this many tries the turn is left for the next process.
 constexpr int kTries = 3;
-
-std::optional<GameRecord> LoadIfExists(const DataDir& files, int game_number) {
-  if (!files.Exists(GameFileName(game_number))) return std::nullopt;
-  try {
-    return LoadGame(files, game_number);
-  } catch (const RunTimeError& error) {
-    if (error.Number() == static_cast<int>(RunTimeCode::FileNotFound)) return std::nullopt;
-    throw;
-  }
-}
-
-// The computer's turn as one change of the data directory: the game file,
-// the history line and, for a win, the score file (the computer credited
-// like a caller, the file sorted) and the index's count of finished games.
-// The caller holds the lock.
-Transaction TurnChange(const Session& session, int game_number, const ComputerTurnPlan& plan) {
-  const DataDir& files = session.files;
-  Transaction change;
-  const TurnOutcome& outcome = plan.outcome;
-  change.WriteLines(GameFileName(game_number), GameLines(outcome.game, session.Today));
-  AddTurnToHistory(change, files, game_number, outcome.record);
-  if (outcome.win) {
-    const Win& win = *outcome.win;
-    // Under its name as the screens show it, without the games' mark.
-    const CreditedWin credited =
-        CreditWin(files.ReadLines(kScoreFile, kScoreFileLimits), session.computer.name, win.points);
-    change.WriteLines(kScoreFile, SortScoreLines(credited.lines, kScoreFile));
-    change.WriteLines(kGameIndexName, IndexWithFinishedGame(files.ReadLines(kGameIndexName, kGameIndexLimits)));
-  }
-  return change;
-}
 
 }  // namespace
 
@@ -55,46 +17,45 @@ bool IsComputersTurn(const ComputerPlayer& computer, const GameRecord& game) {
   return game.Finished != "True" && computer.PlaysAs(game.TurnPlayer) && !game.PlayerO.empty();
 }
 
-std::optional<ComputerTurnPlan> PlayComputerTurn(Session& session, int game_number) {
-  const DataDir& files = session.files;
+std::optional<ComputerTurnPlayed> PlayComputerTurn(Session& session, int game_number, const GameRecord* known) {
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    const std::optional<GameRecord> loaded = LoadIfExists(files, game_number);
+    const std::optional<GameRecord> loaded =
+        attempt == 0 && known != nullptr ? std::optional<GameRecord>(*known) : LoadGameIfThere(session.files, game_number);
     if (!loaded || !IsComputersTurn(session.computer, *loaded)) return std::nullopt;
     // The move is chosen outside the lock: an outside engine may take seconds.
     ComputerTurnPlan plan =
         PlanComputerTurn(*loaded, session.computer, RollDice(session.dice), FormatDate(session.Today));
-    const DataDirLock lock = LockForChange(files);
-    if (LoadIfExists(files, game_number) != loaded) continue;
-    TurnChange(session, game_number, plan).Commit(files);
-    plan.outcome.game.LastPlayed = FormatDate(session.Today);
-    return plan;
+    TurnCommit commit =
+        CommitTurn(session.files, game_number, *loaded, plan.outcome, session.Today, session.PlayerName);
+    if (commit.saved == TurnSaved::ChangedElsewhere) continue;
+    return ComputerTurnPlayed{std::move(plan), std::move(commit.game), std::move(commit.status)};
   }
   return std::nullopt;
 }
 
-void PlayWaitingComputerTurns(Session& session) {
-  if (!session.computer.On()) return;
-  GameScan scan;
-  {
-    const DataDirLock lock = LockForReading(session.files);
-    scan = ScanGames(session.files);
-  }
+bool PlayWaitingComputerTurns(Session& session, const GameScan& scan, std::optional<PlayerStatus>& status) {
+  bool played_one = false;
+  if (!session.computer.On()) return played_one;
   for (const ListedGame& listed : scan.games) {
     const GameHead& head = listed.head;
     const bool callers_game = head.PlayerX == session.PlayerName || head.PlayerO == session.PlayerName;
     const std::optional<int> number = TypedGameNumber(listed.number);
     if (!callers_game || !number || !session.computer.PlaysAs(head.TurnPlayer) || head.Finished == "True") continue;
-    PlayComputerTurn(session, *number);
+    if (auto played = PlayComputerTurn(session, *number)) {
+      status = std::move(played->status);
+      played_one = true;
+    }
   }
+  return played_one;
 }
 
-void ShowComputerTurn(Session& session, const ComputerTurnPlan& plan) {
+void ShowComputerTurn(Session& session, const ComputerTurnPlayed& played) {
   Door& door = session.door;
   const std::string& name = session.computer.name;
-  const TurnOutcome& outcome = plan.outcome;
+  const TurnOutcome& outcome = played.plan.outcome;
   const TurnRecord& record = outcome.record;
-  DrawBoard(door, outcome.game, FacesOf(Roll::Of(record.low_die, record.high_die)));
-  WriteLastTurn(door, outcome.game, record);
+  DrawBoard(door, played.game, FacesOf(Roll::Of(record.low_die, record.high_die)));
+  WriteLastTurn(door, played.game, record);
   const ChallengeAnswer answered = record.answers.to_challenge;
   // 18 board lines and the last turn: with the answer and the win below them
   // there is no room for an empty line before the 23-line pause.

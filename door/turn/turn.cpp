@@ -7,10 +7,6 @@
 #include "door/play/doubling.h"
 #include "door/play/move_check.h"
 #include "door/scores/record_win.h"
-#include "door/store/game_file.h"
-#include "door/store/game_index.h"
-#include "door/store/store_lock.h"
-#include "door/store/transaction.h"
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
 #include "door/turn/move_screens.h"
@@ -78,12 +74,6 @@ TurnOutcome ReadMoveLine(Session& session, const GameRecord& shown, const DiceFa
   }
 }
 
-// True when the game file still holds the game as this turn loaded it.
-bool StillAsLoaded(const DataDir& files, int game_number, const GameRecord& as_loaded) {
-  if (!files.Exists(GameFileName(game_number))) return false;
-  return LoadGame(files, game_number) == as_loaded;
-}
-
 }  // namespace
 
 ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opponent) {
@@ -100,36 +90,22 @@ ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opp
   return answer;
 }
 
-bool EndTurn(Session& session, TurnOutcome& outcome, int game_number, const GameRecord& as_loaded) {
-  bool saved = false;
-  {
-    const DataDirLock lock = LockForChange(session.files);
-    if (StillAsLoaded(session.files, game_number, as_loaded)) {
-      // A win writes the score file, the index and the game file: one change.
-      Transaction change;
-      if (outcome.win) {
-        RecordWin(session, *outcome.win, change);
-        CountFinishedGame(session.files, change);
-      }
-      SaveGame(change, game_number, outcome.game, session.Today);
-      AddTurnToHistory(change, session.files, game_number, outcome.record);
-      change.EraseIfThere(session.files, RollFileName(game_number));
-      change.Commit(session.files);
-      outcome.game.LastPlayed = FormatDate(session.Today);
-      saved = true;
-    }
-  }
-  if (!saved) {
-    Door& door = session.door;
+TurnCommit EndTurn(Session& session, const TurnOutcome& outcome, int game_number, const GameRecord& as_loaded) {
+  TurnCommit commit =
+      CommitTurn(session.files, game_number, as_loaded, outcome, session.Today, session.PlayerName);
+  Door& door = session.door;
+  if (commit.saved == TurnSaved::ChangedElsewhere) {
     door.DoorSetForeground(kWhite);
     door.DoorWriteLine();
     door.DoorWriteLine(kChangedElsewhere);
     door.DoorReadKey();
+  } else if (outcome.win) {
+    RecordWin(door);
   }
-  return saved;
+  return commit;
 }
 
-void TakeTurn(Session& session, const GameRecord& as_loaded, int game_number) {
+TurnCommit TakeTurn(Session& session, const GameRecord& as_loaded, int game_number) {
   Door& door = session.door;
   // The game as the screens show it: with the turn's answers, then its move.
   GameRecord game = as_loaded;
@@ -145,16 +121,19 @@ void TakeTurn(Session& session, const GameRecord& as_loaded, int game_number) {
     verdict.Fail("Sorry but you have no move!");
     DrawBoard(door, game, faces);
     ShowMoveError(door, verdict);
-    TurnPlay play = PlayTurn(as_loaded, mover, kept.roll, {kept.answers, std::nullopt}, FormatDate(session.Today));
-    EndTurn(session, play.outcome.value(), game_number, as_loaded);
-    return;
+    const TurnPlay play =
+        PlayTurn(as_loaded, mover, kept.roll, {kept.answers, std::nullopt}, FormatDate(session.Today));
+    return EndTurn(session, play.outcome.value(), game_number, as_loaded);
   }
 
-  TurnOutcome outcome = ReadMoveLine(session, game, faces, mover, kept, as_loaded);
+  const TurnOutcome outcome = ReadMoveLine(session, game, faces, mover, kept, as_loaded);
   DrawBoard(door, outcome.game, faces);
-  if (!EndTurn(session, outcome, game_number, as_loaded)) return;
-  door.DoorSetForeground(kWhite);
-  door.DoorWriteLine();
-  door.DoorWriteLine("Hit any key...");
-  door.DoorReadKey();
+  TurnCommit commit = EndTurn(session, outcome, game_number, as_loaded);
+  if (commit.saved == TurnSaved::Done) {
+    door.DoorSetForeground(kWhite);
+    door.DoorWriteLine();
+    door.DoorWriteLine("Hit any key...");
+    door.DoorReadKey();
+  }
+  return commit;
 }
