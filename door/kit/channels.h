@@ -34,7 +34,7 @@ class ChannelError : public std::runtime_error {
 [[nodiscard]] std::unique_ptr<CallerChannel> OpenSerialChannel(const std::string& device, bool utf8_caller,
                                                                const LocalLink& local);
 
-// "/dev/ttyS0" for port 1, "/dev/ttyS1" for port 2, ...
+// "/dev/ttyS0" for port 1, "/dev/ttyS1" for port 2, ...; the port is 1 or more.
 [[nodiscard]] std::string SerialDevicePath(int port);
 
 // The local screen options a request asks for, on a terminal whose

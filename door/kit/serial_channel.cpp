@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
 #include "door/kit/channels.h"
 
-std::string SerialDevicePath(int port) { return "/dev/ttyS" + std::to_string(port - 1); }
+std::string SerialDevicePath(int port) {
+  assert(port >= 1);
+  return "/dev/ttyS" + std::to_string(port - 1);
+}
 
 std::unique_ptr<CallerChannel> OpenSerialChannel(const std::string& device, bool utf8_caller, const LocalLink& local) {
   const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -105,6 +105,13 @@ class ScriptOverFixtureTrees(unittest.TestCase):
         result = run_layers(self.root)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
 
+    def test_a_link_to_a_file_above_is_caught(self):
+        write_tree(self.root, CLEAN)
+        (self.root / "door/store/screens.h").symlink_to("../shell/main_menu.h")
+        result = run_layers(self.root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("door/store/screens.h: a link cannot be checked", result.stderr)
+
     def test_every_way_of_hiding_an_include_is_caught(self):
         write_tree(self.root, CLEAN)
         for name, path, text, fault in FOOLED:
