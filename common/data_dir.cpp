@@ -36,21 +36,15 @@ bool IsTemporaryName(std::string_view name) {
          name.ends_with(kTemporarySuffix);
 }
 
+// A run stopped in the middle of a write leaves its temporary behind, and a
+// later run may get the same process id: a name that is taken is never this
+// run's own, so the next one is tried.
+constexpr int kNamesToTry = 100;
+
 // Writes content to a new temporary file, flushed to disk; returns its path.
-std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::string_view shown_name,
-                                     std::string_view content) {
-  // A run stopped in the middle of a write leaves its temporary behind, and
-  // a later run may get the same process id: a name that is taken is never
-  // this run's own, so the next one is tried.
-  constexpr int kNamesToTry = 100;
+std::filesystem::path WriteTemporary(const DataDir& dir, std::string_view shown_name, std::string_view content) {
   std::filesystem::path temporary;
-  int fd = -1;
-  for (int tried = 0; fd < 0 && tried < kNamesToTry; ++tried) {
-    temporary = TemporaryPath(root);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);
+  const int fd = dir.CreateTemporary(temporary, shown_name);
   if (WriteAll(fd, content) != WriteEnd::Written || ::fsync(fd) != 0) {
     const int error = errno;
     ::close(fd);
@@ -68,6 +62,26 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& root, std::str
 }  // namespace
 
 DataDir::DataDir(std::filesystem::path root) : root_(std::move(root)) {}
+
+int DataDir::CreateTemporary(std::filesystem::path& path, std::string_view shown_name) const {
+  int fd = -1;
+  for (int tried = 0; fd < 0 && tried < kNamesToTry; ++tried) {
+    path = TemporaryPath(root_);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) ThrowFileError(std::string(shown_name), errno, true);
+  return fd;
+}
+
+std::filesystem::path DataDir::LinkTemporary(const std::string& target, std::string_view shown_name) const {
+  for (int tried = 0; tried < kNamesToTry; ++tried) {
+    auto path = TemporaryPath(root_);
+    if (::symlink(target.c_str(), path.c_str()) == 0) return path;
+    if (errno != EEXIST) break;
+  }
+  ThrowFileError(std::string(shown_name), errno, true);
+}
 
 std::filesystem::path DataDir::Resolve(std::string_view name) const {
   const std::string wanted(name);
@@ -146,7 +160,7 @@ std::vector<std::string> DataDir::ReadLines(std::string_view name) const { retur
 
 void DataDir::Replace(std::string_view name, std::string_view content) const {
   const auto target = Resolve(name);
-  const auto temporary = WriteTemporary(root_, name, content);
+  const auto temporary = WriteTemporary(*this, name, content);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
@@ -160,7 +174,7 @@ void DataDir::ReplaceLines(std::string_view name, const std::vector<std::string>
 
 bool DataDir::CreateNew(std::string_view name, std::string_view content) const {
   const auto target = Resolve(name);
-  const auto temporary = WriteTemporary(root_, name, content);
+  const auto temporary = WriteTemporary(*this, name, content);
   // link() fails when the target exists, so a file made meanwhile is kept.
   const int linked = ::link(temporary.c_str(), target.c_str());
   const int error = errno;

@@ -102,6 +102,14 @@ class DataDir {
   void Replace(std::string_view name, std::string_view content) const;
   void ReplaceLines(std::string_view name, const std::vector<std::string>& lines) const;
 
+  // A new empty file under a temporary name of the directory (one that no
+  // other file has), open for writing, with the data files' mode: its path
+  // is set, its descriptor returned. A failure is run-time error naming
+  // shown_name.
+  int CreateTemporary(std::filesystem::path& path, std::string_view shown_name) const;
+  // A new symbolic link to target under a temporary name; returns its path.
+  std::filesystem::path LinkTemporary(const std::string& target, std::string_view shown_name) const;
+
   // Creates the file whole when no file of that name exists; false (and
   // nothing written) when one does.
   [[nodiscard]] bool CreateNew(std::string_view name, std::string_view content) const;

@@ -55,7 +55,7 @@ std::optional<RegularFile> RegularFile::OpenIfExists(const std::filesystem::path
     ::close(fd);
     NotARegularFile(shown_name, KindOfFile(info.st_mode));
   }
-  return RegularFile(fd, std::string(shown_name));
+  return RegularFile(fd, std::string(shown_name), static_cast<unsigned>(info.st_mode & 07777));
 }
 
 RegularFile::~RegularFile() {

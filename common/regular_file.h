@@ -25,7 +25,8 @@ class RegularFile {
   [[nodiscard]] static std::optional<RegularFile> OpenIfExists(const std::filesystem::path& path,
                                                                std::string_view shown_name, Links links);
 
-  RegularFile(RegularFile&& other) noexcept : fd_(other.fd_), shown_name_(std::move(other.shown_name_)) {
+  RegularFile(RegularFile&& other) noexcept
+      : fd_(other.fd_), shown_name_(std::move(other.shown_name_)), mode_(other.mode_) {
     other.fd_ = -1;
   }
   RegularFile& operator=(RegularFile&&) = delete;
@@ -36,11 +37,16 @@ class RegularFile {
   // read is run-time error 100.
   [[nodiscard]] std::size_t Read(char* buffer, std::size_t size);
 
+  // The file's mode bits (permissions) as it was opened.
+  unsigned Mode() const { return mode_; }
+
  private:
-  RegularFile(int fd, std::string shown_name) : fd_(fd), shown_name_(std::move(shown_name)) {}
+  RegularFile(int fd, std::string shown_name, unsigned mode)
+      : fd_(fd), shown_name_(std::move(shown_name)), mode_(mode) {}
 
   int fd_;
   std::string shown_name_;
+  unsigned mode_ = 0;
 };
 
 // What stands at a path that is no regular file, for the error report:

@@ -78,9 +78,10 @@ ComputerPlayer ComputerOf(const DoorOptions& options) {
   return computer;
 }
 
-// A directory that "--backup", "--bulletin" or "--export" cannot write into: one line
-// that names it and what is wrong.
-int RefuseDirectory(const char* option, const std::string& fault) {
+// A directory that "--backup", "--bulletin" or "--export" cannot write
+// into, or a copy that could not be made whole: one line that says what is
+// wrong.
+int ReportOneLine(const char* option, const std::string& fault) {
   std::cerr << "vellgame " << option << ": " << fault << std::endl;
   return kExitBadStart;
 }
@@ -90,7 +91,7 @@ int RefuseDirectory(const char* option, const std::string& fault) {
 int WriteBulletins(const std::string& directory) {
   const DataDir files(".");
   if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
-    return RefuseDirectory("--bulletin", fault);
+    return ReportOneLine("--bulletin", fault);
   }
   try {
     WriteScoreBulletin(files, DataDir(directory));
@@ -105,10 +106,13 @@ int WriteBulletins(const std::string& directory) {
 int WriteBackup(const std::string& directory) {
   const DataDir files(".");
   if (const std::string fault = BackupDirectoryFault(files, directory); !fault.empty()) {
-    return RefuseDirectory("--backup", fault);
+    return ReportOneLine("--backup", fault);
   }
   try {
-    BackUpDataFiles(files, DataDir(directory));
+    BackUpDataFiles(files, DataDir(directory), std::cerr);
+  } catch (const BackupError& error) {
+    return ReportOneLine("--backup", error.File() + ": not copied (" + error.Reason() + "); the copy in " +
+                                           directory + " is as it was");
   } catch (const RunTimeError& error) {
     std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();
@@ -121,13 +125,13 @@ int WriteBackup(const std::string& directory) {
 int WriteExport(const std::string& directory) {
   const DataDir files(".");
   if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
-    return RefuseDirectory("--export", fault);
+    return ReportOneLine("--export", fault);
   }
   try {
     for (const std::string& line : ExportGames(files, DataDir(directory)).left_out) std::cerr << line << '\n';
     std::cerr << std::flush;
   } catch (const ExportDirectoryError& error) {
-    return RefuseDirectory("--export", error.what());
+    return ReportOneLine("--export", error.what());
   } catch (const RunTimeError& error) {
     std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();

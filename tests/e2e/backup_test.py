@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from door_call import DoorCall, make_data_dir, snapshot, write_door_sys  # noqa: E402
+from fault_test import build_shim  # noqa: E402
 
 VELLGAME = os.environ["VELLGAME"]
 GAME = b"".join(line + b"\r\n" for line in
@@ -32,9 +33,9 @@ class Backup(unittest.TestCase):
         for path in (self.data, self.copy, self.node):
             shutil.rmtree(path, ignore_errors=True)
 
-    def backup(self):
+    def backup(self, env=None):
         return subprocess.run([VELLGAME, "--backup", self.copy], cwd=self.data, capture_output=True, timeout=30,
-                              stdin=subprocess.DEVNULL, start_new_session=True)
+                              stdin=subprocess.DEVNULL, start_new_session=True, env=env)
 
     def test_copies_the_doors_files_while_a_caller_plays(self):
         call = DoorCall(self.data, write_door_sys(self.node, "Bob Jones"))
@@ -64,6 +65,28 @@ class Backup(unittest.TestCase):
         result = self.backup()
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr, b"vellgame --backup: %s does not exist\n" % self.copy.encode())
+
+    def test_a_copy_stopped_by_a_full_disk_leaves_the_old_copy_whole(self):
+        shim = build_shim()
+        if shim is None:
+            self.skipTest("no C++ compiler to build the fault library")
+        self.addCleanup(shutil.rmtree, os.path.dirname(shim), ignore_errors=True)
+        self.assertEqual(self.backup().returncode, 0)
+        old = snapshot(self.copy)
+        with open(os.path.join(self.data, "Vellgame.sco"), "wb") as f:
+            f.write(b"DRAVENHOLT\r\n200\r\n")
+        os.remove(os.path.join(self.data, "Vgame3.gam"))
+        env = dict(os.environ, LD_PRELOAD=shim, VELL_FAULT_FULL="4")
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"
+        result = self.backup(env)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertRegex(result.stderr.decode(), r"^vellgame --backup: \S+: not copied \(No space left on device\); "
+                         r"the copy in %s is as it was\n$" % self.copy)
+        self.assertEqual(sorted(os.listdir(self.copy)), sorted(old))
+        self.assertEqual(snapshot(self.copy), old)
+        # Once there is room, the next copy is the new one.
+        self.assertEqual(self.backup().returncode, 0)
+        self.assertEqual(snapshot(self.copy), {name: content for name, content in snapshot(self.data).items()})
 
 
 if __name__ == "__main__":
