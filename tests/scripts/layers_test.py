@@ -77,10 +77,12 @@ FOOLED = [
      "door/store_copy/rows.cpp: the folder has no row in scripts/layers"),
     ("a file above door/store's units", "door/play/rows.cpp", '#include "door/store/game_file.h"\n',
      "door/play must not include door/store/game_file.h"),
-    ("the lock in a screen", "door/shell/start_menu.cpp", "void Start() { auto held = files.LockFor(); }\n",
-     "door/shell/start_menu.cpp:1: door/shell must not use the data library's LockFor"),
+    ("the lock in a screen", "door/shell/start_menu.cpp", "void Start() { auto held = LockForChange(files); }\n",
+     "door/shell/start_menu.cpp:1: door/shell must not take the lock or a transaction: LockFor"),
+    ("the directory's own lock in the turn", "door/turn/turn.cpp", "void Take() { auto held = files.Lock(); }\n",
+     "door/turn/turn.cpp:1: door/turn must not take the lock or a transaction: .Lock("),
     ("a transaction in the kit", "door/kit/door.cpp", "// a Transaction of the kit\n",
-     "door/kit/door.cpp:1: door/kit must not use the data library's Transaction"),
+     "door/kit/door.cpp:1: door/kit must not take the lock or a transaction: Transaction"),
 ]
 
 
