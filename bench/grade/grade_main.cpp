@@ -266,12 +266,20 @@ MoveFigures Collect(const std::vector<GradedMove>& moves) {
 std::size_t Choices(const TurnLog& turn) { return PlayableLines(turn.board, turn.turn).size(); }
 
 void PrintShare(const char* label, const Share& share) {
+  if (share.total == 0) {
+    std::printf("%-64s %s\n", label, "not measured");
+    return;
+  }
   const Interval interval = Wilson95(share);
   std::printf("%-64s %5.1f %% (%.1f-%.1f), %ld of %ld\n", label, 100 * share.value(), 100 * interval.low,
               100 * interval.high, share.hits, share.total);
 }
 
 void PrintError(const char* label, std::vector<double> errors) {
+  if (errors.empty()) {
+    std::printf("%-64s %s\n", label, "not measured");
+    return;
+  }
   const Interval interval = MeanInterval95(errors);
   std::printf("%-64s %5.1f mEMG (%.1f-%.1f), %zu moves: %s\n", label, Mean(errors), interval.low, interval.high,
               errors.size(), Rating(Mean(errors)));
