@@ -19,8 +19,8 @@ int g_wake_pipe[2] = {-1, -1};
 // How long the rest of an escape sequence may take to arrive.
 constexpr int kSequenceWaitMs = 50;
 
-extern "C" void OnEndSignal(int number) {
-  g_signal = number;
+// Wakes a key wait; safe in a signal handler.
+void WakeKeyWait() {
   if (g_wake_pipe[1] >= 0) {
     const int saved_errno = errno;
     const char byte = 1;
@@ -29,15 +29,13 @@ extern "C" void OnEndSignal(int number) {
   }
 }
 
-// A change of the terminal's size wakes a key wait, so that it is looked at again.
-extern "C" void OnResize(int) {
-  if (g_wake_pipe[1] >= 0) {
-    const int saved_errno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_wake_pipe[1], &byte, 1);
-    errno = saved_errno;
-  }
+extern "C" void OnEndSignal(int number) {
+  g_signal = number;
+  WakeKeyWait();
 }
+
+// A change of the terminal's size wakes a key wait, so that it is looked at again.
+extern "C" void OnResize(int) { WakeKeyWait(); }
 
 // Empties the wake pipe of a signal handled before.
 void DrainWakePipe() {
