@@ -12,7 +12,11 @@ namespace {
 volatile sig_atomic_t hangup_arrived = 0;
 int wake_pipe[2] = {-1, -1};
 
-extern "C" void OnHangup(int) {
+extern "C" void OnHangup(int) { NoteHangup(); }
+
+}  // namespace
+
+void NoteHangup() {
   const int saved_errno = errno;
   hangup_arrived = 1;
   const char byte = 1;
@@ -21,8 +25,6 @@ extern "C" void OnHangup(int) {
     const auto written = write(wake_pipe[1], &byte, 1);
   errno = saved_errno;
 }
-
-}  // namespace
 
 void WatchForHangup() {
   static bool installed = false;

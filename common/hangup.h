@@ -21,5 +21,11 @@ void WatchForHangup();
 // says whether it was a hang-up.
 void DrainHangupWake();
 
+// For a program whose own handler takes the end signals (the setup
+// program's console): called from that handler, it marks the hang-up as
+// this module's handler does, so that a wait for the lock ends too. Safe in a
+// signal handler.
+void NoteHangup();
+
 // Forgets a hang-up that arrived (a test sends itself several).
 void ForgetHangup();

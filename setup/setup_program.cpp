@@ -154,6 +154,8 @@ int SetupMain(int argc, const char* const* argv) {
       failure = error;
     } catch (const ConsoleClosed& closed) {
       exit_code = closed.ExitCode();
+    } catch (const LockWaitHungUp&) {
+      exit_code = console.SignalExitCode();
     }
   }
   // The terminal is back to normal here.

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "common/exit_codes.h"
+#include "common/hangup.h"
 #include "setup/ansi.h"
 
 namespace {
@@ -31,6 +32,8 @@ void WakeKeyWait() {
 
 extern "C" void OnEndSignal(int number) {
   g_signal = number;
+  // A wait for the data directory's lock ends too.
+  NoteHangup();
   WakeKeyWait();
 }
 
@@ -69,6 +72,7 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
   }
   DrainWakePipe();
   g_signal = 0;
+  ForgetHangup();
   Catch(SIGINT, saved_int_);
   Catch(SIGTERM, saved_term_);
   Catch(SIGHUP, saved_hup_);
@@ -93,6 +97,8 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }
+
+int TerminalConsole::SignalExitCode() const { return ExitForSignal(g_signal); }
 
 void TerminalConsole::Restore() {
   if (restored_) return;

@@ -33,6 +33,10 @@ class TerminalConsole final : public ScreenConsole {
   // A terminal whose size is not known is taken as large enough.
   void WaitForFullScreen();
 
+  // The exit code for the end signal that arrived (a wait for the lock that
+  // it ended reports no signal of its own).
+  int SignalExitCode() const;
+
   // Paints the screen and leaves the terminal as it was found, with the
   // screen's content in place, attributes reset and the cursor at the start
   // of the row below it. Safe to call more than once.

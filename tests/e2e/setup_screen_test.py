@@ -6,6 +6,7 @@ files written are checked.
 
 Env: VELLSETUP (the built program)."""
 
+import fcntl
 import os
 import pathlib
 import re
@@ -375,6 +376,28 @@ class SetupScreenTest(unittest.TestCase):
                 self.assert_ended(terminal, 128 + number, 12)
                 self.assertEqual(self.read_lines("Vellgame.ctl"), DEFAULT_LINES)
                 self.assertEqual(self.files(), ["Vellgame.ctl"])
+
+    def test_an_end_signal_ends_a_wait_for_the_lock_that_a_door_holds(self):
+        # On Q the data files are made under the data directory's lock, which
+        # a door holds here; the sysop gives up (or the terminal goes).
+        for number in (signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(signal=number.name):
+                self.write_lines("Vellgame.ctl", DEFAULT_LINES)
+                lock = os.open(self.directory / "Vellgame.lck", os.O_RDWR | os.O_CREAT, 0o644)
+                self.addCleanup(os.close, lock)
+                fcntl.lockf(lock, fcntl.LOCK_EX)
+                terminal = self.start()
+                terminal.wait_for("Selection:", 23)
+                control = (self.directory / "Vellgame.ctl").stat().st_ino
+                terminal.type("Q")
+                # The control file is replaced just before the wait begins.
+                deadline = time.monotonic() + 10
+                while (self.directory / "Vellgame.ctl").stat().st_ino == control and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                os.kill(terminal.program_pid(), number)
+                self.assert_ended(terminal, 128 + number, 24)
+                self.assertEqual(self.files(), ["Vellgame.ctl", "Vellgame.lck"])
+                fcntl.lockf(lock, fcntl.LOCK_UN)
 
 
 if __name__ == "__main__":

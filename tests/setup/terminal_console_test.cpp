@@ -11,6 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "common/data_dir.h"
+#include "setup/setup_program.h"
+#include "tests/support/test_door.h"
+#include "tests/support/waits.h"
+
 namespace {
 
 // A pseudo-terminal: the program's side (the console's input and output) and
@@ -112,6 +117,28 @@ TEST(TerminalConsole, AnEndSignalDuringAKeyWaitClosesTheConsole) {
       raiser.join();
     }
     EXPECT_TRUE(Echoes(pty.Mode())) << number;
+  }
+}
+
+// The setup program waits for the data directory's lock (a door holds it)
+// when it makes the data files: an end signal ends that wait as it ends a
+// key wait, with the signal's exit code.
+TEST(TerminalConsole, AnEndSignalEndsAWaitForTheLock) {
+  for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+    PseudoTerminal pty;
+    TerminalConsole console(pty.Terminal(), pty.Terminal(), true);
+    TempDir dir;
+    const DataDir files(dir.Path());
+    const DataDirLock held = files.Lock(LockMode::Exclusive);
+    std::thread raiser([number] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::kill(::getpid(), number);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(CreateDataFiles(files), LockWaitHungUp) << number;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kAtOnce) << number;
+    EXPECT_EQ(console.SignalExitCode(), 128 + number);
+    raiser.join();
   }
 }
 
