@@ -18,7 +18,7 @@ import pexpect
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from door_call import make_data_dir  # noqa: E402
-from expect_stream import ExpectStream, encoded  # noqa: E402
+from expect_stream import AT_ONCE, ExpectStream, encoded  # noqa: E402
 
 VELLGAME = os.environ.get("VELLGAME", "")
 PICK_LINE = os.environ.get("VELL_PICK_LINE", "")
@@ -95,7 +95,7 @@ class Site:
         with open(self.results) as f:
             return [json.loads(line) for line in f if line.strip()]
 
-    def wait_for_ends(self, count, timeout=10.0):
+    def wait_for_ends(self, count, timeout=AT_ONCE):
         """Waits until count calls have ended; returns their end records."""
         deadline = time.monotonic() + timeout
         while True:

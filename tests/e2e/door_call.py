@@ -9,7 +9,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from expect_stream import DescriptorStream, ExpectStream  # noqa: E402
+from expect_stream import AT_ONCE, DescriptorStream, ExpectStream  # noqa: E402
 
 VELLGAME = os.environ.get("VELLGAME", "")
 VELL_DATA = os.environ.get("VELL_DATA", "")
@@ -98,7 +98,7 @@ class DoorCall(ExpectStream):
     def hang_up(self):
         self.process.stdin.close()
 
-    def finish(self, timeout=5.0):
+    def finish(self, timeout=AT_ONCE):
         """Waits for the end; returns the exit code."""
         deadline = time.monotonic() + timeout
         while self.pump(max(0.0, min(0.2, deadline - time.monotonic()))):

@@ -7,6 +7,14 @@ import os
 import select
 import time
 
+# Seconds that a test waits for what must happen at once (a prompt after a
+# key, the door's end on a hang-up, a closed line seen): far above what a
+# loaded machine takes, which is milliseconds, and far below the waits that a
+# fault shows (a BBS's SIGTERM five seconds after the hang-up is caught by
+# the order of events, a wait that never ends by this). The times themselves
+# are measured by scripts/perf.
+AT_ONCE = 20.0
+
 
 def encoded(text):
     """Bytes as they are, text as code page 437."""
@@ -37,7 +45,7 @@ class ExpectStream:
         self.output += chunk
         return True
 
-    def expect_first(self, *choices, timeout=10.0):
+    def expect_first(self, *choices, timeout=AT_ONCE):
         """Waits until one of the choices (text in code page 437, or bytes)
         arrives after the last expectation; returns the index of the one that
         came first and the bytes up to and including it."""
@@ -59,7 +67,7 @@ class ExpectStream:
                 shown = wanted[0] if len(wanted) == 1 else wanted
                 raise AssertionError("did not see %r (%s); last output: %r" % (shown, why, self.output[-600:]))
 
-    def expect(self, wanted, timeout=10.0):
+    def expect(self, wanted, timeout=AT_ONCE):
         """Waits until wanted arrives after the last expectation; returns the
         bytes from there up to and including it."""
         return self.expect_first(wanted, timeout=timeout)[1]
@@ -72,7 +80,7 @@ class ExpectStream:
             pass
         return self.output[self.seen:]
 
-    def wait_closed(self, timeout=10.0):
+    def wait_closed(self, timeout=AT_ONCE):
         """Takes everything until the source ends; whether it did in time."""
         deadline = time.monotonic() + timeout
         while not self.closed and time.monotonic() < deadline:

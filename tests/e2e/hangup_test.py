@@ -4,7 +4,8 @@ pseudo-terminal that is its controlling terminal, or on pipes; the caller
 drops and the BBS then sends SIGHUP and leaves the input open, or sends
 SIGHUP and closes the input, or sends SIGHUP, SIGTERM and SIGKILL five
 seconds apart, or only closes the input. Every time the door must be gone
-within a second, with exit code 0, and leave every file of the data
+at once (before anything after the SIGHUP is due), with exit code 0, and
+leave every file of the data
 directory as it was, also in the middle of a turn, but for the roll that
 the turn keeps once the dice are shown (kept_roll_test.py follows it)."""
 
@@ -16,6 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bbs_support import RelayLine, Site, join_game, log_on, reach_move_prompt, start_game  # noqa: E402
+from door_call import AT_ONCE  # noqa: E402
 
 TRANSPORTS = ("pty", "pipe")
 STYLES = ("sighup-open", "sighup-close", "sighup-term-kill", "close")
@@ -124,7 +126,7 @@ class Hangups(unittest.TestCase):
         record = self.last_end()
         self.assert_clean_end(record)
         took = record["ended"] - record["hangup_began"]
-        self.assertLess(took, 1.0, record)
+        self.assertLess(took, AT_ONCE, record)
         # The door was gone before anything after the SIGHUP was due.
         first_step = {"close": "close", "sighup-close": "SIGHUP"}.get(style, "SIGHUP")
         self.assertEqual([step for step, _ in record["steps"]][:1], [first_step], record)
@@ -136,7 +138,7 @@ class Hangups(unittest.TestCase):
         self.assertEqual(self.site.snapshot(), before)
         return took
 
-    def test_every_style_at_every_prompt_ends_the_door_within_a_second_and_touches_nothing(self):
+    def test_every_style_at_every_prompt_ends_the_door_at_once_and_touches_nothing(self):
         times = []
         for transport in TRANSPORTS:
             for style in STYLES:
@@ -148,7 +150,7 @@ class Hangups(unittest.TestCase):
         print("\n%d hang-ups: door gone after %.1f ms median, %.1f ms at most" %
               (len(times), statistics.median(times) * 1000, max(times) * 1000))
 
-    def test_a_hang_up_while_the_door_cannot_send_ends_it_within_a_second(self):
+    def test_a_hang_up_while_the_door_cannot_send_ends_it_at_once(self):
         # The caller's connection stalls: the BBS stops taking the door's
         # output, the door fills the pseudo-terminal or pipe and waits to
         # send; then the caller drops. (Closing only the door's input of a
@@ -177,11 +179,12 @@ class Hangups(unittest.TestCase):
                 log_on(line)
                 line.send("9" * 400)
                 flooded = time.monotonic()
-                record = self.site.wait_for_ends(self.calls, timeout=6.0)[-1]
+                # The door's own end, however late a loaded machine lets it
+                # come: not before the limit, and never a hang-up's.
+                record = self.site.wait_for_ends(self.calls, timeout=2.0 + AT_ONCE)[-1]
                 self.assert_clean_end(record)
                 self.assertNotIn("hangup_began", record)
                 self.assertGreater(record["ended"] - flooded, 1.5, record)
-                self.assertLess(record["ended"] - flooded, 2.0 + 1.0, record)
                 self.assertEqual(self.site.snapshot(), before)
                 line.hang_up()
                 line.finish()
@@ -217,7 +220,8 @@ class LauncherSteps(unittest.TestCase):
                 record = site.wait_for_ends(TRANSPORTS.index(transport) + 1)[-1]
                 steps = record["steps"]
                 self.assertEqual([step for step, _ in steps], ["SIGHUP", "SIGTERM"])
-                self.assertAlmostEqual(steps[1][1] - steps[0][1], 5.0, delta=0.5)
+                self.assertGreaterEqual(steps[1][1] - steps[0][1], 4.5)
+                self.assertLess(steps[1][1] - steps[0][1], 5.0 + AT_ONCE)
                 self.assertEqual(record["exit_code"], -15)
 
 

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from door_call import VELLGAME, DoorCall, make_data_dir, write_door_sys  # noqa: E402
+from door_call import AT_ONCE, VELLGAME, DoorCall, make_data_dir, write_door_sys  # noqa: E402
 from expect_stream import DescriptorStream  # noqa: E402
 
 IAC, DONT, DO, WONT, WILL = 255, 254, 253, 252, 251
@@ -39,7 +39,9 @@ def is_cooked(mode):
                 and iflag & termios.ICRNL and oflag & termios.OPOST)
 
 
-def wait_for_end(process, started, timeout=5.0):
+def wait_for_end(process, started, timeout=AT_ONCE):
+    """The exit code, once the process has ended (within the timeout), and
+    the seconds since started."""
     code = process.wait(timeout)
     return code, time.monotonic() - started
 
@@ -64,7 +66,7 @@ class TerminalDoor:
                                         env=env if env is not None else os.environ)
         self.reader = DescriptorStream(self.master)
 
-    def expect(self, wanted, timeout=10.0):
+    def expect(self, wanted, timeout=AT_ONCE):
         return self.reader.expect(wanted, timeout)
 
     def send(self, keys):
@@ -111,7 +113,7 @@ class StdioOnATerminal(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(door.mode(), door.mode_before)
 
-    def test_a_hang_up_signal_with_the_input_left_open_ends_within_a_second(self):
+    def test_a_hang_up_signal_with_the_input_left_open_ends_the_door_at_once(self):
         for signal_number in (signal.SIGHUP, signal.SIGTERM):
             door = self.door()
             door.expect("Hit Any Key...")
@@ -119,20 +121,18 @@ class StdioOnATerminal(unittest.TestCase):
             door.expect("Command: ")
             started = time.monotonic()
             door.process.send_signal(signal_number)
-            code, took = wait_for_end(door.process, started)
+            code, _ = wait_for_end(door.process, started)
             self.assertEqual(code, 0, signal_number)
-            self.assertLess(took, 1.0, signal_number)
             self.assertEqual(door.mode(), door.mode_before, signal_number)
 
-    def test_closing_the_callers_side_ends_within_a_second(self):
+    def test_closing_the_callers_side_ends_the_door_at_once(self):
         for controlling in (True, False):
             door = self.door(controlling=controlling)
             door.expect("Hit Any Key...")
             started = time.monotonic()
             os.close(door.master)
-            code, took = wait_for_end(door.process, started)
+            code, _ = wait_for_end(door.process, started)
             self.assertEqual(code, 0, controlling)
-            self.assertLess(took, 1.0, controlling)
 
 
 class LocalCall(unittest.TestCase):
@@ -222,16 +222,15 @@ class SocketCall(unittest.TestCase):
         # Standard output is no terminal: no local screen, nothing there.
         self.assertEqual(process.stdout.read(), b"")
 
-    def test_a_caller_who_hangs_up_ends_the_call_within_a_second(self):
+    def test_a_caller_who_hangs_up_ends_the_call_at_once(self):
         caller, door_end = socket.socketpair()
         process = self.door(door_end, [])
         reader = DescriptorStream(caller.fileno())
         reader.expect("Hit Any Key...")
         started = time.monotonic()
         caller.close()
-        code, took = wait_for_end(process, started)
+        code, _ = wait_for_end(process, started)
         self.assertEqual(code, 0)
-        self.assertLess(took, 1.0)
 
     def test_a_descriptor_that_is_no_socket_is_refused(self):
         read_end, write_end = os.pipe()

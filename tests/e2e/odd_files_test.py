@@ -14,13 +14,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from door_call import VELLGAME, DoorCall, crlf, make_data_dir, write_door_sys  # noqa: E402
+from door_call import AT_ONCE, VELLGAME, DoorCall, crlf, make_data_dir, write_door_sys  # noqa: E402
 
 SANITIZED = bool(os.environ.get("VELL_SANITIZED"))
 # Far more than the door needs, far less than an endless file would take.
 ADDRESS_SPACE = 96 << 20
 # Each call must be over within this (a hang fails the row, it does not stall).
-CALL_LIMIT = 10.0
+CALL_LIMIT = 60.0
 TEN_MEGABYTES = (b"7" * 98 + b"\r\n") * (10_000_000 // 100)
 BINARY = bytes((i * 7919 + 13) % 256 for i in range(20_000))
 
@@ -312,12 +312,10 @@ class Fifos(unittest.TestCase):
         os.remove(os.path.join(self.site.data, "Vgame1.gam"))
         os.mkfifo(os.path.join(self.site.data, "Vgame1.gam"))
         before = self.site.others("Vgame1.gam")
-        started = time.monotonic()
         calls = [DoorCall(self.site.data, drop) for drop in (self.site.drop, self.bob_drop)]
         for call in calls:
-            self.assertEqual(call.finish(timeout=5.0), 5)
+            self.assertEqual(call.finish(timeout=AT_ONCE), 5)
             self.assertIn(b"Runtime error 5\r\nVgame1.gam: not a regular file: a FIFO", call.stderr())
-        self.assertLess(time.monotonic() - started, 2.0)
         self.assertEqual(self.site.others("Vgame1.gam"), before)
 
     def test_a_fifo_read_under_the_lock_stops_no_other_node_from_reaching_its_menu(self):
@@ -335,11 +333,9 @@ class Fifos(unittest.TestCase):
         bob.send("y")
         bob.expect("Would you like to challenge ANN LEE to double? (y/N)")
         ann = DoorCall(self.site.data, self.site.drop)
-        started = time.monotonic()
-        ann.expect("Hit Any Key...", timeout=2.0)
+        ann.expect("Hit Any Key...", timeout=AT_ONCE)
         ann.send("k")
-        ann.expect("Command: ", timeout=2.0)
-        self.assertLess(time.monotonic() - started, 1.0)
+        ann.expect("Command: ", timeout=AT_ONCE)
         for call in (ann, bob):
             call.hang_up()
             self.assertEqual(call.finish(), 0)

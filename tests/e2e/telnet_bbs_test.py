@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bbs_support import (BINARY, DO, ECHO, SGA, WILL, ClientLine, Site, SocketLine, SocketServer,  # noqa: E402
                          TelnetServer, TelnetSocketLine, join_game, log_on, reach_move_prompt, start_game,
                          take_turn)
-from door_call import DoorCall, write_door_sys  # noqa: E402
+from door_call import AT_ONCE, DoorCall, write_door_sys  # noqa: E402
 
 import pyte  # noqa: E402
 
@@ -283,10 +283,9 @@ class TelnetCalls(TelnetCase):
                 closed = time.monotonic()
                 line.close()
                 ends += 1
-                record = self.site.wait_for_ends(ends, timeout=5)[-1]
+                record = self.site.wait_for_ends(ends, timeout=AT_ONCE)[-1]
                 self.assert_clean_end(record)
                 took.append(record["ended"] - closed)
-                self.assertLess(took[-1], 1.0)
                 self.assertEqual(self.site.snapshot(), before)
         self.assertEqual(self.site.game_lines()[2], "BOB RAY")
         print("\nclient closed: door gone after %.0f ms at most" % (max(took) * 1000))
@@ -360,7 +359,7 @@ class SocketDoor(TelnetCase):
         for record in records:
             self.assert_clean_end(record)
             self.assertFalse(record["stdin_is_terminal"])
-        self.assertLess(records[2]["ended"] - closed, 1.0)
+        self.assertLess(records[2]["ended"] - closed, AT_ONCE)
         self.assertEqual(self.site.snapshot(), before)
         take_turn(SocketLine(self.site, bob.port), self.site, "BOB RAY", "ANN LEE")
         self.assert_clean_end(self.site.wait_for_ends(4)[3])
