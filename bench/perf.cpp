@@ -8,6 +8,9 @@
 //  - the bytes and the write calls of the title, the menu and the board,
 //    against the minimum: the text plus the colour changes that change what
 //    the caller sees (write calls counted with strace when it is installed);
+//  - the end of a call: SIGHUP at the menu to the door's exit, and a caller
+//    who stalls with the write-idle limit of two seconds (/W2), from the last
+//    byte taken to the exit;
 //  - peak memory of the door against cat.
 //   vell_perf DOOR [RUNS]
 
@@ -15,6 +18,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,8 +102,8 @@ class Run {
         return chunk;
       }
       if (Clock::now() >= deadline || !Pump(deadline)) {
-        throw std::runtime_error("did not see \"" + std::string(text) + "\"; last output: " +
-                                 output.substr(output.size() > 300 ? output.size() - 300 : 0));
+        throw std::runtime_error("did not see \"" + std::string(text) +
+                                 "\"; last output: " + output.substr(output.size() > 300 ? output.size() - 300 : 0));
       }
     }
   }
@@ -111,9 +115,13 @@ class Run {
   }
 
   // Reads to the end of the output and waits for the program; the exit code.
-  int Finish() {
-    ::close(to_);
-    to_ = -1;
+  // With close_input (a caller who hangs up, or the end of the keys) its
+  // input is closed first.
+  int Finish(bool close_input = true) {
+    if (close_input) {
+      ::close(to_);
+      to_ = -1;
+    }
     while (Pump(Clock::now() + std::chrono::seconds(30))) {
     }
     int status = 0;
@@ -121,6 +129,36 @@ class Run {
     waited_ = true;
     ended_ = Clock::now();
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Sends the program a signal with its input left open (a BBS's hang-up);
+  // the time it was sent.
+  Clock::time_point Signal(int number) {
+    const auto sent = Clock::now();
+    ::kill(pid_, number);
+    return sent;
+  }
+
+  // Reads no more of the output (a caller whose connection stalls) and
+  // waits for the program's end; the exit code.
+  int WaitWithoutReading() {
+    int status = 0;
+    ::wait4(pid_, &status, 0, &usage);
+    waited_ = true;
+    ended_ = Clock::now();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Makes the output pipe as small as the system allows, so that a stalled
+  // caller fills it at once.
+  void ShrinkOutputPipe() const { ::fcntl(from_, F_SETPIPE_SZ, 4096); }
+
+  // The pipe that carries the program's standard output, as strace -y
+  // names it: "pipe:[inode]".
+  std::string OutputPipeName() const {
+    struct stat info {};
+    ::fstat(from_, &info);
+    return "pipe:[" + std::to_string(info.st_ino) + "]";
   }
 
   // Where the last Expect stopped in the output.
@@ -173,9 +211,8 @@ struct DataFolder {
     if (::mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
     root = name;
     WriteLines(root / "Vellgame.ctl", {"SYSOPFIRST Perf", "SYSOPLAST Sysop", "BBSNAME Perf BBS", ";MONO",
-                                       "BBSTYPE DOORSYS", ";ComPort", ";INTERNAL", "MAXTIME 60", "QUIET",
-                                       "STATUS ON", "STATFORE 14", "STATBACK 1", ";COLOR1", ";43LINE",
-                                       "MAXDAYS 30", "MAXGAMES 0"});
+                                       "BBSTYPE DOORSYS", ";ComPort", ";INTERNAL", "MAXTIME 60", "QUIET", "STATUS ON",
+                                       "STATFORE 14", "STATBACK 1", ";COLOR1", ";43LINE", "MAXDAYS 30", "MAXGAMES 0"});
     std::vector<std::string> index = {"12"};
     const Date today{2026, 1, 1};
     for (int number = 1; number <= games; ++number) {
@@ -200,9 +237,10 @@ struct DataFolder {
       scores.push_back(std::to_string(1000 - 7 * i));
     }
     WriteLines(root / "Vellgame.sco", scores);
-    std::vector<std::string> drop = {"COM1:", "38400", "8", "1", "38400", "Y", "N", "Y", "Y", "Ann Lee",
-                                     "Springfield", "555-1212", "555-1313", "X", "50", "12", "12/01/92", "3600",
-                                     "60", "GR", "24", "N", "1", "1", "12/31/99", "57", "Z", "0", "0", "0", "9999"};
+    std::vector<std::string> drop = {"COM1:",    "38400",   "8",           "1",        "38400",    "Y", "N",   "Y",
+                                     "Y",        "Ann Lee", "Springfield", "555-1212", "555-1313", "X", "50",  "12",
+                                     "12/01/92", "3600",    "60",          "GR",       "24",       "N", "1",   "1",
+                                     "12/31/99", "57",      "Z",           "0",        "0",        "0", "9999"};
     WriteLines(root / "DOOR.SYS", drop);
     start_up_files = {"Vellgame.ctl", "DOOR.SYS", "Vellgame.sco", "Vellgame.gam"};
     for (int number = 1; number <= games; ++number) start_up_files.push_back(GameFileName(number));
@@ -246,6 +284,36 @@ double TimeCat(const DataFolder& data, long* peak = nullptr) {
   return Milliseconds(run.Ended() - run.Started());
 }
 
+// A hang-up at the menu with the input left open (SIGHUP, as several BBS
+// packages send it): the milliseconds from the signal to the door's end.
+double TimeHangUp(const std::string& door, const DataFolder& data) {
+  Run run(DoorArgs(door), data.root);
+  run.Expect("Hit Any Key...");
+  run.Send("k");
+  run.Expect("Command: ");
+  const auto sent = run.Signal(SIGHUP);
+  if (run.Finish(false) != 0) throw std::runtime_error("the door did not end with exit code 0 on SIGHUP");
+  return Milliseconds(run.Ended() - sent);
+}
+
+// A caller whose connection stalls and who never hangs up, with the door's
+// write-idle limit of two seconds (/W2): the milliseconds from the last byte
+// the caller took to the door's end.
+double TimeWriteIdleEnd(const std::string& door, const DataFolder& data) {
+  std::vector<std::string> args = DoorArgs(door);
+  args.push_back("/W2");
+  Run run(args, data.root);
+  run.ShrinkOutputPipe();
+  run.Expect("Hit Any Key...");
+  run.Send("k");
+  run.Expect("Command: ");
+  const auto last_read = Clock::now();
+  // Every key redraws the menu, which fills the pipe that nobody reads.
+  run.Send(std::string(400, '9'));
+  if (run.WaitWithoutReading() != 0) throw std::runtime_error("the door did not end with exit code 0 when idle");
+  return Milliseconds(run.Ended() - last_read);
+}
+
 // The dice beside the board: die 1 in screen lines 6 to 8, die 2 in 12 to 14
 // after the title line, counted in pips after the blue background.
 std::pair<int, int> DiceOnScreen(const std::string& screen) {
@@ -266,8 +334,8 @@ std::pair<int, int> DiceOnScreen(const std::string& screen) {
     for (std::size_t row = first; row < first + 3 && title + row < lines.size(); ++row) {
       const std::string& line = lines[title + row];
       const auto blue = line.rfind("\x1b[44m");
-      pips += static_cast<int>(std::count(line.begin() + static_cast<long>(blue == std::string::npos ? 0 : blue),
-                                          line.end(), '\xfe'));
+      pips += static_cast<int>(
+          std::count(line.begin() + static_cast<long>(blue == std::string::npos ? 0 : blue), line.end(), '\xfe'));
     }
     return pips;
   };
@@ -275,8 +343,7 @@ std::pair<int, int> DiceOnScreen(const std::string& screen) {
 }
 
 // An accepted line for the roll, found by trying moves in order.
-std::optional<std::string> AcceptedLine(const Board& board, const TurnState& turn, const std::string& line,
-                                        int depth) {
+std::optional<std::string> AcceptedLine(const Board& board, const TurnState& turn, const std::string& line, int depth) {
   if (!line.empty() && TryMoveLine(board, turn, line).MoveOk) return line;
   if (depth == turn.MovesAllowed) return std::nullopt;
   for (int from = 0; from <= kSpikeCount; ++from) {
@@ -298,8 +365,8 @@ std::optional<std::string> AcceptedLine(const Board& board, const TurnState& tur
 }
 
 struct TurnTimes {
-  double turn_ms = 0;      // from taking the turn to the menu, without the picking
-  double call_ms = 0;      // the whole call, start to exit, without the picking
+  double turn_ms = 0;  // from taking the turn to the menu, without the picking
+  double call_ms = 0;  // the whole call, start to exit, without the picking
   long peak_kilobytes = 0;
 };
 
@@ -393,14 +460,16 @@ struct Screen {
 
 // One call that shows the title, the menu and a board (before and after the
 // roll); each screen's bytes as the caller received them.
-std::vector<Screen> CaptureScreens(const std::string& door, const DataFolder& data, const std::string& log) {
+std::vector<Screen> CaptureScreens(const std::string& door, const DataFolder& data, const std::string& log,
+                                   std::string& caller_pipe) {
   data.RestoreFirstGame();
   std::vector<std::string> args = DoorArgs(door);
   if (!log.empty()) {
-    args.insert(args.begin(), {"strace", "-f", "-qq", "-s", "0", "-e", "trace=write,writev,pwrite64,sendmsg,sendto",
-                               "-e", "signal=none", "-o", log});
+    args.insert(args.begin(), {"strace", "-f", "-qq", "-y", "-s", "0", "-e",
+                               "trace=write,writev,pwrite64,sendmsg,sendto", "-e", "signal=none", "-o", log});
   }
   Run run(args, data.root);
+  caller_pipe = run.OutputPipeName();
   std::vector<Screen> screens;
   const auto keep = [&](const std::string& name, const std::string& chunk) {
     const std::size_t clear = chunk.rfind('\f');
@@ -423,16 +492,21 @@ std::vector<Screen> CaptureScreens(const std::string& door, const DataFolder& da
   return screens;
 }
 
-// The caller's write calls from strace's log, each as its byte count in
-// order: every write but to standard error (the kit writes to the caller
-// through its own copy of standard output; nothing else is written here).
-std::vector<long> CallerWrites(const std::string& log) {
+// The caller's write calls from strace's log (-y names each descriptor's
+// file), each as its byte count in order: the writes to the pipe of the
+// door's standard output, through whichever copy of it the kit holds, and
+// none to a data file (the kept roll) or to standard error.
+std::vector<long> CallerWrites(const std::string& log, const std::string& caller_pipe) {
   std::vector<long> sizes;
   std::ifstream in(log);
   std::string line;
+  const std::string to_caller = "<" + caller_pipe + ">,";
   while (std::getline(in, line)) {
-    const auto call = line.find("write(");
-    if (call == std::string::npos || line.compare(call, 8, "write(2,") == 0) continue;
+    auto call = line.find("write(");
+    if (call == std::string::npos) call = line.find("writev(");
+    if (call == std::string::npos) continue;
+    const auto first_argument = line.find('<', call);
+    if (first_argument == std::string::npos || line.compare(first_argument, to_caller.size(), to_caller) != 0) continue;
     const auto equals = line.rfind(" = ");
     if (equals == std::string::npos) continue;
     const long written = std::atol(line.c_str() + equals + 3);
@@ -486,10 +560,15 @@ int main(int argc, char** argv) {
       turn_peak = std::max(turn_peak, times.peak_kilobytes);
     }
 
+    std::vector<double> hangup_ms, idle_ms;
+    for (int i = 0; i < std::max(3, runs / 3); ++i) hangup_ms.push_back(TimeHangUp(door, data));
+    for (int i = 0; i < 3; ++i) idle_ms.push_back(TimeWriteIdleEnd(door, data));
+
     std::string log;
     if (HaveStrace()) log = (data.root / "strace.log").string();
-    std::vector<Screen> screens = CaptureScreens(door, data, log);
-    if (!log.empty()) CountWrites(screens, CallerWrites(log));
+    std::string caller_pipe;
+    std::vector<Screen> screens = CaptureScreens(door, data, log, caller_pipe);
+    if (!log.empty()) CountWrites(screens, CallerWrites(log, caller_pipe));
 
     const double door_median = Median(door_ms);
     const double cat_median = Median(cat_ms);
@@ -497,10 +576,13 @@ int main(int argc, char** argv) {
     std::printf("%-44s %12s %14s %8s %s\n", "measure", "door", "compared with", "ratio", "target");
     std::printf("%-44s %9.2f ms %11.2f ms %8.2f %s\n", "start-up to \"Command: \", 99 games (vs cat)", door_median,
                 cat_median, door_median / cat_median, door_median <= 2 * cat_median ? "<= 2: met" : "<= 2: MISSED");
-    std::printf("%-44s %9.2f ms %11.2f ms %8.2f\n", "start-up, no games (vs 99 games)", Median(empty_ms),
-                door_median, Median(empty_ms) / door_median);
+    std::printf("%-44s %9.2f ms %11.2f ms %8.2f\n", "start-up, no games (vs 99 games)", Median(empty_ms), door_median,
+                Median(empty_ms) / door_median);
     std::printf("%-44s %9.2f ms\n", "whole scripted turn (take it to menu)", Median(turn_ms));
     std::printf("%-44s %9.2f ms\n", "whole call with one turn (start to exit)", Median(call_ms));
+    std::printf("%-44s %9.2f ms %11.2f ms (most)\n", "SIGHUP at the menu to exit", Median(hangup_ms),
+                *std::max_element(hangup_ms.begin(), hangup_ms.end()));
+    std::printf("%-44s %9.2f ms %11.2f ms (limit)\n", "stalled caller to exit, /W2 (3 runs)", Median(idle_ms), 2000.0);
     for (const auto& screen : screens) {
       const std::size_t minimum = MinimumBytes(screen.bytes);
       const double ratio = static_cast<double>(screen.bytes.size()) / static_cast<double>(minimum);
