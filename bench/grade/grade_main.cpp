@@ -198,7 +198,7 @@ std::string Diagram(const Board& board) {
   for (const Side side : {kSideX, kSideO}) {
     text += side == kSideX ? "X" : " / O";
     for (int spike = 1; spike <= kSpikeCount; ++spike) {
-      if (board.SpikeOwner[spike] == side) text += " " + std::to_string(spike) + ":" + std::to_string(board.SpikeCount[spike]);
+      if (board.SpikeOwner[spike] == side) text += ' ' + std::to_string(spike) + ":" + std::to_string(board.SpikeCount[spike]);
     }
     const int bar = side == kSideX ? board.BarX : board.BarO;
     const int home = side == kSideX ? board.HomeX : board.HomeO;

@@ -25,6 +25,9 @@ struct SwitchCase {
   std::optional<long> key_idle_minutes;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
+
 class SwitchTable : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchTable, ReadsTheSwitch) {

@@ -113,6 +113,9 @@ struct LocalCase {
   std::string last;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const LocalCase& c, std::ostream* out) { *out << c.name; }
+
 class LocalTable : public testing::TestWithParam<LocalCase> {};
 
 TEST_P(LocalTable, NamesTheCaller) {
@@ -186,6 +189,9 @@ struct ChannelCase {
   bool telnet = false;
   int serial_port = 0;
 };
+
+// A failing case is reported by its name.
+void PrintTo(const ChannelCase& c, std::ostream* out) { *out << c.name; }
 
 class ChannelTable : public testing::TestWithParam<ChannelCase> {};
 
@@ -300,6 +306,9 @@ struct TimeCase {
   long minutes;
   std::string file = "DOOR.SYS";
 };
+
+// A failing case is reported by its name.
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
 
 class TimeTable : public testing::TestWithParam<TimeCase> {};
 

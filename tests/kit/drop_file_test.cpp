@@ -31,6 +31,9 @@ struct FormatCase {
   bool color1 = false;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
 DropFileCall Call(std::string first, std::string last, bool local, int port, bool ansi, std::optional<long> minutes,
                   std::optional<int> node, std::optional<int> handle = std::nullopt) {
   DropFileCall call;
@@ -107,6 +110,9 @@ struct DamagedCase {
   std::string content;
   const char* message_part;
 };
+
+// A failing case is reported by its name.
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 class DamagedTable : public testing::TestWithParam<DamagedCase> {};
 

@@ -27,6 +27,9 @@ struct DecodeCase {
   std::vector<DecodedKey> keys;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+
 class KeyDecoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(KeyDecoding, GivesTheKeys) {

@@ -71,6 +71,9 @@ struct LineCase {
   std::function<bool(const KitSettings&)> holds;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 class LineTable : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineTable, ReadsTheLine) { EXPECT_TRUE(GetParam().holds(ReadKitControl(GetParam().lines))); }

@@ -23,6 +23,9 @@ struct TranslateCase {
   std::string shown;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const TranslateCase& c, std::ostream* out) { *out << c.name; }
+
 class LocalScreenTranslation : public testing::TestWithParam<TranslateCase> {};
 
 TEST_P(LocalScreenTranslation, ShowsTheCallersBytesForTheTerminal) {

@@ -51,6 +51,9 @@ struct StripCase {
   std::string data;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
+
 class TelnetStripping : public testing::TestWithParam<StripCase> {};
 
 TEST_P(TelnetStripping, LeavesOnlyTheCallersData) {
@@ -63,19 +66,19 @@ TEST_P(TelnetStripping, LeavesOnlyTheCallersData) {
 INSTANTIATE_TEST_SUITE_P(
     Input, TelnetStripping,
     testing::Values(StripCase{"PlainText", "12-4\r", "12-4\r"},
-                    StripCase{"EscapedIac", "a" + kIacByte + kIacByte + "b",
+                    StripCase{"EscapedIac", std::string("a") + kIacByte + kIacByte + "b",
                               "a\xff"
                               "b"},
                     StripCase{"NopAndGoAhead",
-                              "a" + kIacByte + "\xf1" + kIacByte +
+                              std::string("a") + kIacByte + "\xf1" + kIacByte +
                                   "\xf9"
                                   "b",
                               "ab"},
-                    StripCase{"Negotiation", "x" + Cmd(kDo, kEcho) + Cmd(kWill, kWindowSize) + "y", "xy"},
-                    StripCase{"Subnegotiation", "a" + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b",
+                    StripCase{"Negotiation", std::string("x") + Cmd(kDo, kEcho) + Cmd(kWill, kWindowSize) + "y", "xy"},
+                    StripCase{"Subnegotiation", std::string("a") + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b",
                               "ab"},
                     StripCase{"SubnegotiationWithEscapedIac",
-                              "a" + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte + "\xf0" + "b", "ab"},
+                              std::string("a") + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte + "\xf0" + "b", "ab"},
                     StripCase{"CrNulKept",
                               std::string("1\r\0"
                                           "2",
@@ -90,6 +93,9 @@ struct NegotiationCase {
   std::string input;
   std::string reply;
 };
+
+// A failing case is reported by its name.
+void PrintTo(const NegotiationCase& c, std::ostream* out) { *out << c.name; }
 
 class TelnetNegotiation : public testing::TestWithParam<NegotiationCase> {};
 

@@ -72,6 +72,9 @@ struct DieChoiceCase {
   const char* error;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const DieChoiceCase& c, std::ostream* out) { *out << c.name; }
+
 class CheckBearOffDie : public testing::TestWithParam<DieChoiceCase> {};
 
 TEST_P(CheckBearOffDie, SpendsTheSmallestDieThatReaches) {

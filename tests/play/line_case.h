@@ -21,6 +21,9 @@ struct LineCase {
   const char* after;  // the position after an accepted line
 };
 
+// A failing case is reported by its name.
+inline void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
 // An accepted line gives the row's position, which is legal; a refused one
 // gives its message and leaves the board as it was.
 inline void ExpectLineResult(const LineCase& row) {

@@ -198,6 +198,9 @@ struct PlayableCase {
   bool any_move;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const PlayableCase& c, std::ostream* out) { *out << c.name; }
+
 class NoMoveTest : public testing::TestWithParam<PlayableCase> {};
 
 TEST_P(NoMoveTest, FindsWhetherTheRollOffersAMove) {

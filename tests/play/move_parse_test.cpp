@@ -13,6 +13,9 @@ struct ParseCase {
   const char* error;  // empty when the line passes
 };
 
+// A failing case is reported by its name.
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
 class ParseLine : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseLine, GivesTheFirstFailureWithItsMove) {

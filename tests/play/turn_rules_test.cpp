@@ -36,6 +36,9 @@ struct TurnCase {
   std::int32_t points;  // 0: no win
 };
 
+// A failing case is reported by its name.
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
+
 GameRecord Loaded(const TurnCase& c) {
   GameRecord game;
   game.LastPlayed = "9/13/1992";
@@ -131,6 +134,9 @@ struct WinCase {
   int loser_bar;
   std::int32_t expected;
 };
+
+// A failing case is reported by its name.
+void PrintTo(const WinCase& c, std::ostream* out) { *out << c.name; }
 
 class WinPointsByKind : public testing::TestWithParam<WinCase> {};
 

@@ -127,6 +127,9 @@ struct RowCase {
   std::string row;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
+
 class ScoreRow : public testing::TestWithParam<RowCase> {};
 
 TEST_P(ScoreRow, PadsTheNameToThirtyAndRightAlignsTheScoreInFive) {

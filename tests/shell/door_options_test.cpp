@@ -20,6 +20,9 @@ struct OptionCase {
   std::optional<std::string> export_directory;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+
 class LongOptionTable : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(LongOptionTable, ReadsTheOptions) {

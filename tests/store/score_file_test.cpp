@@ -38,6 +38,9 @@ struct NumberCase {
   std::optional<std::int32_t> expected;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
+
 class ScoreNumber : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ScoreNumber, ReadsTheLeadingNumberOfTheLine) {

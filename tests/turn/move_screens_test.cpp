@@ -53,6 +53,9 @@ struct HelpCase {
   const char* first_line;
 };
 
+// A failing case is reported by its name.
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+
 class ShowMoveHelpSide : public testing::TestWithParam<HelpCase> {};
 
 TEST_P(ShowMoveHelpSide, OnlyOMovesFromTheBottomCorner) {
