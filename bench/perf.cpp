@@ -124,11 +124,7 @@ class Run {
     }
     while (Pump(Clock::now() + std::chrono::seconds(30))) {
     }
-    int status = 0;
-    ::wait4(pid_, &status, 0, &usage);
-    waited_ = true;
-    ended_ = Clock::now();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return WaitWithoutReading();
   }
 
   // Sends the program a signal with its input left open (a BBS's hang-up);

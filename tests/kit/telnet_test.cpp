@@ -75,10 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "b",
                               "ab"},
                     StripCase{"Negotiation", std::string("x") + Cmd(kDo, kEcho) + Cmd(kWill, kWindowSize) + "y", "xy"},
-                    StripCase{"Subnegotiation", std::string("a") + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b",
+                    StripCase{"Subnegotiation",
+                              std::string("a") + kIacByte + "\xfa\x1f\x00\x50\x00\x18" + kIacByte + "\xf0" + "b",
                               "ab"},
                     StripCase{"SubnegotiationWithEscapedIac",
-                              std::string("a") + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte + "\xf0" + "b", "ab"},
+                              std::string("a") + kIacByte + "\xfa\x18" + kIacByte + kIacByte + "z" + kIacByte +
+                                  "\xf0" + "b",
+                              "ab"},
                     StripCase{"CrNulKept",
                               std::string("1\r\0"
                                           "2",
