@@ -42,10 +42,11 @@ bool IsTemporaryName(std::string_view name) {
 constexpr int kNamesToTry = 100;
 
 // Writes content to a new temporary file, flushed to disk; returns its path.
-std::filesystem::path WriteTemporary(const DataDir& dir, std::string_view shown_name, std::string_view content) {
+std::filesystem::path WriteTemporary(const DataDir& dir, std::string_view shown_name, std::string_view content,
+                                     Durability durability = Durability::Flushed) {
   std::filesystem::path temporary;
   const int fd = dir.CreateTemporary(temporary, shown_name);
-  if (WriteAll(fd, content) != WriteEnd::Written || ::fsync(fd) != 0) {
+  if (WriteAll(fd, content) != WriteEnd::Written || (durability == Durability::Flushed && ::fsync(fd) != 0)) {
     const int error = errno;
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -158,9 +159,9 @@ std::vector<std::string> DataDir::ReadLines(std::string_view name, LineLimits li
 
 std::vector<std::string> DataDir::ReadLines(std::string_view name) const { return ReadLines(name, kTextFileLimits); }
 
-void DataDir::Replace(std::string_view name, std::string_view content) const {
+void DataDir::Replace(std::string_view name, std::string_view content, Durability durability) const {
   const auto target = Resolve(name);
-  const auto temporary = WriteTemporary(*this, name, content);
+  const auto temporary = WriteTemporary(*this, name, content, durability);
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());

@@ -32,6 +32,9 @@ inline constexpr const char* kLockFileName = "Vellgame.lck";
 // The mode the data files are made with (less what the umask takes away).
 inline constexpr unsigned kDataFileMode = 0644;
 
+// Whether a new file's content is flushed to disk before its rename.
+enum class Durability { Flushed, Unflushed };
+
 // Exclusive for a change (read, modify, write); shared for reading several
 // files as one picture.
 enum class LockMode { Shared, Exclusive };
@@ -98,8 +101,11 @@ class DataDir {
 
   // Replaces the file whole, or creates it: the content goes to a temporary
   // file in the directory, is flushed to disk and renamed over the old file,
-  // so a reader sees the old content or the new, never a mix.
-  void Replace(std::string_view name, std::string_view content) const;
+  // so a reader sees the old content or the new, never a mix. Unflushed, the
+  // content is not flushed first: a reader still sees the old or the new,
+  // whole, but after a power loss the file may be cut short or empty (for a
+  // file whose readers take that as no file).
+  void Replace(std::string_view name, std::string_view content, Durability durability = Durability::Flushed) const;
   void ReplaceLines(std::string_view name, const std::vector<std::string>& lines) const;
 
   // A new empty file under a temporary name of the directory (one that no

@@ -31,8 +31,11 @@ void Apply(const DataDir& files, const std::string& journal, const std::vector<J
   }
   // The files are on disk before the journal that would redo them goes.
   files.SyncDirectory();
+  // The erasure need not be flushed: the next change of several files
+  // flushes the directory when it commits, before it replaces a file; until
+  // then a journal brought back by a power loss only writes again what its
+  // files already hold.
   files.Remove(journal);
-  files.SyncDirectory();
 }
 
 bool SameLetters(std::string_view one, std::string_view other) {

@@ -46,7 +46,10 @@ void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded
   const std::optional<std::string> game_file = GameFileAsLoaded(files, game_number, as_loaded);
   if (!game_file) return;
   try {
-    files.Replace(RollFileName(game_number), FormatKeptRoll(roll, *game_file));
+    // Kept against a hang-up or a stopped door, which leave what the system
+    // holds of the file: no flush. A file cut short by a power loss does
+    // not read as the game file's roll, and the turn is rolled again.
+    files.Replace(RollFileName(game_number), FormatKeptRoll(roll, *game_file), Durability::Unflushed);
   } catch (const RunTimeError&) {
     // The turn goes on without a kept roll rather than not at all.
   }
