@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kScreenColumns = 79;
 constexpr int kMostMoves = 4;
 constexpr std::string_view kNoMove = "none";
+constexpr std::string_view kResigned = "resigned";
 constexpr std::string_view kAccepted = "accepted:";
 constexpr std::string_view kDeclined = "declined";
 constexpr std::string_view kChallenged = "challenged";
@@ -82,7 +83,11 @@ std::string FormatTurnLine(const TurnRecord& turn) {
     line += ' ';
     line += word;
   };
-  if (turn.moves.empty()) add(kNoMove);
+  if (turn.resigned) {
+    add(kResigned);
+  } else if (turn.moves.empty()) {
+    add(kNoMove);
+  }
   for (const PlayedMove& move : turn.moves) add(MoveText(move));
   if (turn.answers.to_challenge == ChallengeAnswer::Yes) add(std::string(kAccepted) + std::to_string(turn.cube));
   if (turn.answers.to_challenge == ChallengeAnswer::No) add(kDeclined);
@@ -107,6 +112,9 @@ std::optional<TurnRecord> ParseTurnLine(std::string_view line) {
 
   std::size_t next = 3;
   if (words[next] == kNoMove) {
+    ++next;
+  } else if (words[next] == kResigned) {
+    turn.resigned = true;
     ++next;
   } else {
     for (; next < words.size() && turn.moves.size() < kMostMoves; ++next) {
@@ -151,6 +159,7 @@ std::optional<TurnRecord> LastTurn(std::string_view history) {
 }
 
 std::string LastTurnText(const TurnRecord& turn, std::string_view name) {
+  if (turn.resigned) return "Last turn: " + std::string(name) + " resigned.";
   std::string told = " rolled " + Dice(turn);
   if (turn.moves.empty()) {
     told += " and had no move.";

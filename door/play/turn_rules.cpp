@@ -20,7 +20,20 @@ std::optional<Win> EndOfTurn(GameRecord& game, Side mover) {
   return Win{mover, NameOf(game, mover), WinPoints(game.board, mover, game.CubeValue)};
 }
 
+// The game given up by the mover: over, nobody to move, board and cube as
+// they stand; the opponent wins.
+Win Resign(GameRecord& game, Side mover) {
+  const Side winner = OtherSide(mover);
+  game.Finished = "True";
+  game.TurnPlayer.clear();
+  return Win{winner, NameOf(game, winner), WinPoints(game.board, winner, game.CubeValue)};
+}
+
 }  // namespace
+
+std::int32_t ResignationPoints(const GameRecord& game, Side mover) {
+  return WinPoints(game.board, OtherSide(mover), game.CubeValue);
+}
 
 std::int32_t WinPoints(const Board& board, Side winner, int cube) {
   const bool loser_is_o = winner == kSideX;
@@ -46,6 +59,11 @@ TurnPlay PlayTurn(const GameRecord& as_loaded, Side mover, Roll roll, const Turn
   record.low_die = roll.Die1;
   record.answers = choices.answers;
   record.cube = game.CubeValue;
+  if (choices.resign) {
+    record.resigned = true;
+    outcome.win = Resign(game, mover);
+    return TurnPlay{std::move(outcome), {}};
+  }
   if (choices.line) {
     MoveResult moved = TryMoveLine(game.board, turn, *choices.line);
     if (!moved.MoveOk) return TurnPlay{std::nullopt, std::move(moved.MoveError)};

@@ -25,8 +25,11 @@ struct TurnChoices {
   // (AnswersFit), NotAsked elsewhere.
   TurnAnswers answers;
   // The move line as typed or as the engine chose it; nullopt when the roll
-  // offers no move.
+  // offers no move, or when the mover resigns.
   std::optional<std::string> line;
+  // The mover gives up the game at the move prompt: the opponent wins what
+  // the board as it stands is worth (WinPoints with the mover as the loser).
+  bool resign = false;
 };
 
 // The end of a won game: who won it and what it is worth.
@@ -58,6 +61,10 @@ struct TurnPlay {
 // backgammon (a gammon with a loser's piece still on the bar; pieces in the
 // winner's home board do not count).
 [[nodiscard]] std::int32_t WinPoints(const Board& board, Side winner, int cube);
+
+// The points the opponent of the mover wins when the mover resigns with
+// the game as it stands (its answers applied).
+[[nodiscard]] std::int32_t ResignationPoints(const GameRecord& game, Side mover);
 
 // The mover's turn in the game as loaded, with the roll and the choices.
 // The date is the game file's form of today, for the history. A line that

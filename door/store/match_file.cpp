@@ -93,9 +93,10 @@ bool ReplayTurn(GameRecord& game, const TurnRecord& turn, std::vector<Entry>& en
   if (!AnswersFit(game, answers)) return false;
   const Roll roll = Roll::Of(turn.low_die, turn.high_die);
   const std::optional<std::string> line = MoveLineOf(turn);
-  // A turn written without a move had none to play (the answers leave the board as it is).
-  if (!line && HasAnyMove(MakeTurnState(roll.Die1, roll.Die2, mover), game.board)) return false;
-  const TurnPlay play = PlayTurn(game, mover, roll, TurnChoices{answers, line}, turn.date);
+  // A turn written without a move or resignation had none to play (the
+  // answers leave the board as it is).
+  if (!line && !turn.resigned && HasAnyMove(MakeTurnState(roll.Die1, roll.Die2, mover), game.board)) return false;
+  const TurnPlay play = PlayTurn(game, mover, roll, TurnChoices{answers, line, turn.resigned}, turn.date);
   if (!play.outcome || play.outcome->record.moves != turn.moves) return false;
   if (answers.to_challenge == ChallengeAnswer::Yes) {
     if (turn.cube != play.outcome->game.CubeValue) return false;
@@ -103,7 +104,8 @@ bool ReplayTurn(GameRecord& game, const TurnRecord& turn, std::vector<Entry>& en
     entries.push_back({OtherSide(mover), "Takes"});
   }
   entries.push_back({mover, RollEntry(mover, turn)});
-  if (play.outcome->win) entries.push_back({mover, WinEntry(play.outcome->win->points)});
+  // A win by the mover's last piece, or the opponent's when the mover resigned.
+  if (const auto& win = play.outcome->win) entries.push_back({win->side, WinEntry(win->points)});
   game = play.outcome->game;
   return true;
 }

@@ -18,7 +18,9 @@
 // the cube changes: a double to the new value by the player who accepted and
 // a take by the challenger, just before the accepter's roll, and every roll
 // is played at the door's cube. A declined challenge changes nothing and is
-// left out. A won game ends with "Wins N points" in the winner's column.
+// left out. A won game ends with "Wins N points" in the winner's column;
+// a resignation is the resigner's dice alone and then the opponent's "Wins
+// N points", which the analysis programs read as a resignation.
 // Lines end with CR LF. Pure: the game and its history in, the text out.
 #pragma once
 

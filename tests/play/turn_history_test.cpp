@@ -26,6 +26,8 @@ const LineCase kLines[] = {
      "9/14/1992 X 3-1 17-20 19-20 accepted:4 challenged"},
     {"DeclinedWithoutAMove", Turn('O', 5, 5, {}, {ChallengeAnswer::No, ChallengeAnswer::No}, 2),
      "9/14/1992 O 5-5 none declined"},
+    {"Resigned", TurnRecord{"9/14/1992", 'X', 5, 2, {}, {ChallengeAnswer::Yes, ChallengeAnswer::No}, 8, true},
+     "9/14/1992 X 5-2 resigned accepted:8"},
     {"OwnChallengeOnly", Turn('O', 2, 1, {{6, 4}, {4, 3}}, {ChallengeAnswer::NotAsked, ChallengeAnswer::Yes}, 2),
      "9/14/1992 O 2-1 6-4 4-3 challenged"},
 };
@@ -45,12 +47,27 @@ TEST(TurnLine, IsWrittenAndReadBack) {
 }
 
 TEST(TurnLine, DamagedLinesDoNotRead) {
-  for (const char* line :
-       {"", "9/14/1992", "9/14/1992 O 6-5", "9/14/1992 Z 6-5 24-18", "9/14/1992 O 5-6 24-18", "9/14/1992 O 7-5 24-18",
-        "9/14/1992 O 6-5 25-19", "9/14/1992 O 6-5 024-18", "9/14/1992 O 6-5 h-18", "9/14/1992 O 6-5 18-b",
-        "9/14/1992 O 6-5 24-18  18-13", "9/14/1992 O 6-5 24-18 18-13 ", "9/14/1992 O 6-5 24-18 18-13 9-8 8-7 7-6",
-        "9/14/1992 O 6-5 none 24-18", "9/14/1992 O 6-5 24-18 challenged declined", "9/14/1992 O 6-5 24-18 accepted:3x",
-        "14.9.1992 O 6-5 24-18", "9/14/1992 O 6-5 24_18", "\x1a\xff garbage"}) {
+  for (const char* line : {"",
+                           "9/14/1992",
+                           "9/14/1992 O 6-5",
+                           "9/14/1992 Z 6-5 24-18",
+                           "9/14/1992 O 5-6 24-18",
+                           "9/14/1992 O 7-5 24-18",
+                           "9/14/1992 O 6-5 25-19",
+                           "9/14/1992 O 6-5 024-18",
+                           "9/14/1992 O 6-5 h-18",
+                           "9/14/1992 O 6-5 18-b",
+                           "9/14/1992 O 6-5 24-18  18-13",
+                           "9/14/1992 O 6-5 24-18 18-13 ",
+                           "9/14/1992 O 6-5 24-18 18-13 9-8 8-7 7-6",
+                           "9/14/1992 O 6-5 none 24-18",
+                           "9/14/1992 O 6-5 resigned 24-18",
+                           "9/14/1992 O 6-5 24-18 resigned",
+                           "9/14/1992 O 6-5 24-18 challenged declined",
+                           "9/14/1992 O 6-5 24-18 accepted:3x",
+                           "14.9.1992 O 6-5 24-18",
+                           "9/14/1992 O 6-5 24_18",
+                           "\x1a\xff garbage"}) {
     EXPECT_FALSE(ParseTurnLine(line)) << line;
   }
 }
@@ -86,6 +103,7 @@ TEST(LastTurnText, TellsTheRollLargerDieFirstAndTheMovesAsApplied) {
       {Turn('O', 6, 5, {}), "Last turn: BOB BROWN rolled 6-5 and had no move."},
       {Turn('X', 5, 3, {{kFromBar, 3}, {20, kBorneOff}}), "Last turn: BOB BROWN rolled 5-3 and moved b-3 20-h."},
       {Turn('X', 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}), "Last turn: BOB BROWN rolled 1-1 and moved 1-2 2-3 3-4 4-5."},
+      {TurnRecord{"9/14/1992", 'X', 5, 2, {}, {}, 1, true}, "Last turn: BOB BROWN resigned."},
   };
   for (const auto& c : cases) EXPECT_EQ(LastTurnText(c.turn, "BOB BROWN"), c.text);
 }

@@ -48,6 +48,23 @@ TEST(ReplayHistory, WritesEveryTurnInTheMoversPointsAndTheCubeWhereItChanges) {
                                  }));
 }
 
+TEST(ReplayHistory, AResignationIsTheDiceAloneAndTheOpponentsWin) {
+  GameRecord resigned = GameAfterTheHistory();
+  resigned.Finished = "True";
+  resigned.TurnPlayer.clear();
+  resigned.CubeValue = 4;
+  std::vector<std::string> history = kHistory;
+  // O accepts X's challenge and resigns: X wins a gammon at 4.
+  history[5] = "1/2/2027 X 5-2 b-2 challenged";
+  history.push_back("1/2/2027 O 4-3 resigned accepted:4");
+  const ReplayedHistory replayed = ReplayHistory(resigned, JoinLines(history));
+  ASSERT_TRUE(replayed.leads_to_game);
+  const std::vector<std::string> lines = SplitLines(replayed.match_file);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
+            (std::vector<std::string>{"  5) 52: 25/23                    Doubles => 4",
+                                      "  6) Takes                        43:", "      Wins 8 points", ""}));
+}
+
 TEST(ReplayHistory, NamesAreWrittenWithoutControlCharacters) {
   GameRecord game = GameAfterTheHistory();
   game.PlayerO = "THE COMPUTER\x7f";
@@ -98,6 +115,7 @@ TEST(ReplayHistory, AHistoryThatDoesNotLeadToTheGameFileIsRefused) {
       {"the wrong side to move", GameAfterTheHistory(), with_line(0, "1/2/2027 X 6-1 13-7 8-7")},
       {"a move the rules refuse", GameAfterTheHistory(), with_line(4, "1/2/2027 O 3-1 8-5 6-4")},
       {"no move where one was", GameAfterTheHistory(), with_line(4, "1/2/2027 O 3-1 none")},
+      {"a resignation in a game that goes on", GameAfterTheHistory(), with_line(5, "1/2/2027 X 5-2 resigned")},
       {"the cube of an acceptance", GameAfterTheHistory(),
        with_line(2, "1/2/2027 O 2-1 6-4 6-5 accepted:4 challenged")},
       {"an answer to no challenge", GameAfterTheHistory(), with_line(4, "1/2/2027 O 3-1 8-5 6-5 declined")},
