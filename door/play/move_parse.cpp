@@ -62,6 +62,12 @@ void CheckMoveDistance(std::string_view from, std::string_view to, MoveVerdict& 
   if (span > kMostMoveSpan) verdict.Fail("Your move is not possible");
 }
 
+bool IsResignLine(std::string_view MoveLine) {
+  const std::size_t first = MoveLine.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  return UpperAscii(MoveLine.substr(first, MoveLine.find_last_not_of(' ') + 1 - first)) == "RESIGN";
+}
+
 MoveList ParseMoveLine(std::string_view MoveLine, int MovesAllowed, MoveVerdict& verdict) {
   MoveList moves;
   verdict.MoveError.clear();

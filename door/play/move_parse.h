@@ -22,6 +22,10 @@ void CheckSpikeToken(std::string_view token, MoveVerdict& verdict);
 // Two numbered spikes more than 6 apart cannot be one move.
 void CheckMoveDistance(std::string_view from, std::string_view to, MoveVerdict& verdict);
 
+// True when the typed line is the word "resign" in any letter case, blanks
+// before and after it ignored: the mover gives up the game instead.
+[[nodiscard]] bool IsResignLine(std::string_view MoveLine);
+
 // Splits the line into its moves (two, or four with doubles) and checks them;
 // a failure names its move (" in move 2").
 MoveList ParseMoveLine(std::string_view MoveLine, int MovesAllowed, MoveVerdict& verdict);

@@ -18,6 +18,8 @@ constexpr std::string_view kEnteringMoves[] = {
     "a dash followed by an \"h\" or \"H\".",
 };
 
+constexpr std::string_view kResignHelp = "To give up the game instead of moving, enter \"resign\".";
+
 constexpr std::string_view kExamples[] = {"  24-21 21-19", "  b-5 B-5", "  24-h 21-H"};
 
 }  // namespace
@@ -45,7 +47,9 @@ void ShowMoveHelp(Door& door, const GameRecord& game, const std::string& player_
     door.DoorWriteLine(example);
     door.DoorWriteLine();
   }
-  door.DoorWriteLine();
+  // In the place of an empty line: the help stays within the 23-line pause.
+  door.DoorSetForeground(kLightCyan);
+  door.DoorWriteLine(kResignHelp);
   door.DoorSetForeground(kRed);
   door.DoorWriteLine("Hit any key to continue...");
   door.DoorReadKey();

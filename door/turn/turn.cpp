@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "door/play/doubling.h"
 #include "door/play/move_check.h"
+#include "door/play/move_parse.h"
 #include "door/scores/record_win.h"
 #include "door/store/turn_side_files.h"
 #include "door/turn/board_screen.h"
@@ -49,7 +50,17 @@ KeptRoll TheTurnsRoll(Session& session, GameRecord& game, int game_number, const
   return roll;
 }
 
-// The prompt until the rules accept a line; "?" shows the help.
+// "Resign this game and give BOB RAY 2 points? (y/N)": true on y or Y.
+bool ConfirmResign(Door& door, const GameRecord& shown, Side mover) {
+  const std::int32_t points = ResignationPoints(shown, mover);
+  const std::string& opponent = mover == kSideX ? shown.PlayerO : shown.PlayerX;
+  door.DoorWrite("Resign this game and give " + WithoutControlCharacters(opponent) + " " + std::to_string(points) +
+                 (points == 1 ? " point" : " points") + "? (y/N)");
+  return IsYes(door.DoorReadKey());
+}
+
+// The prompt until the rules accept a line or the caller resigns; "?"
+// shows the help.
 TurnOutcome ReadMoveLine(Session& session, const GameRecord& shown, const DiceFaces& faces, Side mover,
                          const KeptRoll& kept, const GameRecord& as_loaded) {
   Door& door = session.door;
@@ -66,6 +77,11 @@ TurnOutcome ReadMoveLine(Session& session, const GameRecord& shown, const DiceFa
     if (MoveLine == "?") {
       ShowMoveHelp(door, shown, session.PlayerName);
       continue;
+    }
+    if (IsResignLine(MoveLine)) {
+      if (!ConfirmResign(door, shown, mover)) continue;
+      return PlayTurn(as_loaded, mover, kept.roll, {kept.answers, std::nullopt, true}, FormatDate(session.Today))
+          .outcome.value();
     }
     TurnPlay play = PlayTurn(as_loaded, mover, kept.roll, {kept.answers, MoveLine}, FormatDate(session.Today));
     if (play.outcome) return std::move(*play.outcome);
@@ -91,15 +107,15 @@ ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opp
 }
 
 TurnCommit EndTurn(Session& session, const TurnOutcome& outcome, int game_number, const GameRecord& as_loaded) {
-  TurnCommit commit =
-      CommitTurn(session.files, game_number, as_loaded, outcome, session.Today, session.PlayerName);
+  TurnCommit commit = CommitTurn(session.files, game_number, as_loaded, outcome, session.Today, session.PlayerName);
   Door& door = session.door;
   if (commit.saved == TurnSaved::ChangedElsewhere) {
     door.DoorSetForeground(kWhite);
     door.DoorWriteLine();
     door.DoorWriteLine(kChangedElsewhere);
     door.DoorReadKey();
-  } else if (outcome.win) {
+  } else if (outcome.win && !outcome.record.resigned) {
+    // The mover's own win; a resigner gets no banner.
     RecordWin(door);
   }
   return commit;
@@ -126,12 +142,25 @@ TurnCommit TakeTurn(Session& session, const GameRecord& as_loaded, int game_numb
     return EndTurn(session, play.outcome.value(), game_number, as_loaded);
   }
 
-  const TurnOutcome outcome = ReadMoveLine(session, game, faces, mover, kept, as_loaded);
-  DrawBoard(door, outcome.game, faces);
+  TurnOutcome outcome = ReadMoveLine(session, game, faces, mover, kept, as_loaded);
+  const bool resigned = outcome.record.resigned;
+  // A game given up to the computer credits it under its name as the
+  // screens show it, as its own wins do (also on a door run without it).
+  if (resigned) {
+    std::string& winner = outcome.win->winner;
+    winner = session.computer.PlaysAs(winner) ? session.computer.name : WithoutControlCharacters(winner);
+    door.DoorWriteLine();  // below the question
+  } else {
+    DrawBoard(door, outcome.game, faces);
+  }
   TurnCommit commit = EndTurn(session, outcome, game_number, as_loaded);
   if (commit.saved == TurnSaved::Done) {
     door.DoorSetForeground(kWhite);
-    door.DoorWriteLine();
+    if (resigned) {
+      door.DoorWriteLine(WithoutControlCharacters(opponent) + " has won this game.");
+    } else {
+      door.DoorWriteLine();
+    }
     door.DoorWriteLine("Hit any key...");
     door.DoorReadKey();
   }

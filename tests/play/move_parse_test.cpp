@@ -102,3 +102,16 @@ TEST(SpikeToken, ReadsDecimalDigitsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IsResignLine, TheWordInAnyCaseWithBlanksAround) {
+  for (const char* line : {"resign", "RESIGN", "Resign", "  rEsIgN   ", " resign"})
+    EXPECT_TRUE(IsResignLine(line)) << line;
+  for (const char* line :
+       {"", " ", "resig", "resigns", "re sign", "resign now", "\tresign", "resign;", "24-18 resign"}) {
+    EXPECT_FALSE(IsResignLine(line)) << line;
+  }
+}
+
+}  // namespace

@@ -199,6 +199,26 @@ TEST_F(ComputerGameTest, ItsAnswerAndItsWinFitTheScreenWithoutAPause) {
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "8"}));
 }
 
+TEST_F(ComputerGameTest, ACallersResignationCreditsTheComputerWhichPlaysNoMore) {
+  Index({"3", "5", "end"});
+  Game(5, PlayingGame("JOHN SMITH", kComputerInGames, "JOHN SMITH"));
+  t.dice.Add(3, 1);  // the caller's roll only: the computer throws no more
+  t.caller.Type("5\ryn resign\ryk");
+  SelectGame(t.session);
+  EXPECT_TRUE(t.caller.AllTyped());
+  const std::string bytes = t.caller.Take();
+  EXPECT_TRUE(Contains(bytes,
+                       "Resign this game and give THE COMPUTER 2 points? (y/N)\r\n"
+                       "THE COMPUTER has won this game.\r\nHit any key...\r\n"))
+      << bytes;
+  const GameRecord game = LoadGame(t.files, 5);
+  EXPECT_EQ(game.Finished, "True");
+  EXPECT_EQ(game.TurnPlayer, "");
+  EXPECT_EQ(t.dir.ReadLines("Vgame5.his"), (Lines{"9/14/1992 X 3-1 resigned"}));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "2"}));
+  EXPECT_EQ(IndexNow(), (Lines{"4", "5", "end"}));
+}
+
 TEST_F(ComputerGameTest, TheCallersWinAgainstTheComputerIsAnyWin) {
   Index({"3", "5", "end"});
   Game(5, ComputerGame("JOHN SMITH", {{24, "1.1"}, {1, "2.15"}}, 14, 0));

@@ -40,7 +40,7 @@ TEST(ShowMoveHelp, TellsXTheWayAndWaitsForAKey) {
       "",
       "{5}Please enter your move (or '?' for help):{15}  24-h 21-H",
       "",
-      "",
+      "{11}To give up the game instead of moving, enter \"resign\".",
       "{4}Hit any key to continue...",
   });
   EXPECT_EQ(t.caller.Take(), expected);

@@ -221,6 +221,66 @@ TEST_F(Turn, WinningLineRecordsTheWinAndFinishesTheGame) {
   EXPECT_EQ(saved.LastPlayed, "9/14/1992");
 }
 
+TEST_F(Turn, ResignEndsTheGameForTheOpponentInOneChange) {
+  // MARY (O) accepts the challenge at 2 and resigns with nothing borne off
+  // and a piece on the bar: JOHN wins a backgammon at 4.
+  const Board board = MakeBoard("X 1:2 12:5 17:3 19:5 / O bar:1 24:1 13:5 8:3 6:5");
+  const GameRecord game = Stored(board, 2, "True");
+  t.dir.WriteLines("Vellgame.sco", {"DRAVENHOLT", "100", "JOHN SMITH", "95"});
+  t.dice.Add(6, 5);
+  const std::string seen = Play(game,
+                                "y"
+                                "n"
+                                "  ReSign \r"
+                                "y"
+                                " ");
+  const std::string question = "  ReSign \r\nResign this game and give JOHN SMITH 12 points? (y/N)";
+  const std::string end = question + "\r\nJOHN SMITH has won this game.\r\nHit any key...\r\n";
+  EXPECT_EQ(seen.size() - seen.rfind(end), end.size()) << "the question, then the two lines end the screen";
+  EXPECT_EQ(seen.find("CONGRATULATIONS"), std::string::npos);
+  EXPECT_EQ(seen.find("Sorting Game Scores"), std::string::npos);
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "107", "DRAVENHOLT", "100"}));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "1");
+  const GameRecord saved = Saved();
+  EXPECT_EQ(saved.Finished, "True");
+  EXPECT_EQ(saved.TurnPlayer, "");
+  EXPECT_EQ(saved.CubeValue, 4);
+  EXPECT_EQ(saved.board, board);
+  EXPECT_EQ(saved.LastPlayed, "9/14/1992");
+  EXPECT_EQ(t.dir.ReadLines("Vgame3.his"), (std::vector<std::string>{"9/14/1992 O 6-5 resigned accepted:4"}));
+  EXPECT_FALSE(t.dir.Has("Vgame3.rol"));
+}
+
+TEST_F(Turn, ResignAnsweredNoGoesBackToTheSameRollAndWritesNothing) {
+  const GameRecord game = Stored(StartPosition());
+  t.dice.Add(6, 1);  // one roll only: a second would find no throw left
+  const std::string seen = Play(game,
+                                "n"
+                                "resign\r"
+                                "N"
+                                "13-7 8-7\r"
+                                " ");
+  const std::string prompt = "Please enter your move (or '?' for help): ";
+  const auto question = seen.find("resign\r\nResign this game and give JOHN SMITH 2 points? (y/N)");
+  ASSERT_NE(question, std::string::npos);
+  EXPECT_NE(seen.find(prompt, question), std::string::npos) << "asked again after the question";
+  EXPECT_EQ(Saved().board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:4 8:2 7:2 6:5"));
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100"}));
+  EXPECT_EQ(t.dir.ReadLines("Vgame3.his"), (std::vector<std::string>{"9/14/1992 O 6-1 13-7 8-7"}));
+}
+
+TEST_F(Turn, ResigningAfterBearingOffGivesOnePoint) {
+  const GameRecord game = Stored(MakeBoard("X 19:15 / O 1:14 home:1"));
+  t.dice.Add(2, 1);
+  const std::string seen = Play(game,
+                                "n"
+                                "resign\r"
+                                "y"
+                                " ");
+  EXPECT_NE(seen.find("Resign this game and give JOHN SMITH 1 point? (y/N)"), std::string::npos);
+  EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "1"}));
+}
+
 TEST_F(Turn, GameChangedOnAnotherNodeIsNotOverwritten) {
   const GameRecord game = Stored(StartPosition());
   // Another node plays this game after it was loaded here.
