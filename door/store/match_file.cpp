@@ -103,7 +103,9 @@ bool ReplayTurn(GameRecord& game, const TurnRecord& turn, std::vector<Entry>& en
     entries.push_back({mover, "Doubles => " + std::to_string(turn.cube)});
     entries.push_back({OtherSide(mover), "Takes"});
   }
-  entries.push_back({mover, RollEntry(mover, turn)});
+  // A resignation leaves its dice out: gnubg would play a forced move with
+  // them. It reads the opponent's win alone as a resignation before the roll.
+  if (!turn.resigned) entries.push_back({mover, RollEntry(mover, turn)});
   // A win by the mover's last piece, or the opponent's when the mover resigned.
   if (const auto& win = play.outcome->win) entries.push_back({win->side, WinEntry(win->points)});
   game = play.outcome->game;

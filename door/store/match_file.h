@@ -19,8 +19,8 @@
 // a take by the challenger, just before the accepter's roll, and every roll
 // is played at the door's cube. A declined challenge changes nothing and is
 // left out. A won game ends with "Wins N points" in the winner's column;
-// a resignation is the resigner's dice alone and then the opponent's "Wins
-// N points", which the analysis programs read as a resignation.
+// a resignation is the opponent's "Wins N points" in place of the
+// resigner's roll, which GNU Backgammon reads as a resignation.
 // Lines end with CR LF. Pure: the game and its history in, the text out.
 #pragma once
 

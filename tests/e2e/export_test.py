@@ -96,8 +96,10 @@ class PlayedGame:
     (O): after every turn the game file, the dice, the moves typed and the
     doubling answers are kept."""
 
-    def __init__(self, data, seed):
+    def __init__(self, data, seed, resign_at=None):
         self.data = data
+        self.resign_at = resign_at  # the turn at which the mover resigns
+        self.resigned = False
         self.rng = random.Random(seed)
         self.ann, self.bob = Caller(data, "Ann Lee"), Caller(data, "Bob Ray")
         self.turns = []  # (mover, before, after, dice, accepted)
@@ -171,7 +173,19 @@ class PlayedGame:
         low, high = sorted(dice_on_screen(screen))
         picked = subprocess.run([PICK_LINE, os.path.join(self.data, "Vgame1.gam"), mover.name, str(low), str(high)],
                                 capture_output=True, check=True, timeout=30).stdout.decode().strip()
-        if not picked:
+        if picked and self.resign_at is not None and len(self.turns) + 1 >= self.resign_at:
+            call.expect("Please enter your move (or '?' for help): ")
+            call.send(" Resign\r")
+            other = self.bob if mover is self.ann else self.ann
+            question = call.expect(" points? (y/N)")
+            self.resign_points = int(question.rsplit(b"Resign this game and give " + other.name.encode(), 1)[1]
+                                     .split()[0])
+            call.send("y")
+            call.expect(other.name + " has won this game.\r\nHit any key...")
+            call.send("k")
+            self.won = self.resigned = True
+            picked = None
+        elif not picked:
             call.expect("Sorry but you have no move!")
             call.send("k")
         else:
@@ -188,7 +202,7 @@ class PlayedGame:
     def play(self, turn_limit=400):
         self.start_and_join()
         while not self.won and len(self.turns) < turn_limit:
-            self.take_turn(want_no_move=not any(not turn[5] for turn in self.turns))
+            self.take_turn(want_no_move=not any(turn[5] == "" for turn in self.turns))
         return self
 
 
@@ -210,7 +224,7 @@ class ExportReadByGnubg(unittest.TestCase):
     def check_read_back(self, game, read):
         self.assertEqual(read["names"], [game.ann.name, game.bob.name])
         rolls = [r for r in read["records"] if r["action"] in ("move", "set")]
-        self.assertEqual(len(rolls), len(game.turns))
+        self.assertEqual(len(rolls), len(game.turns) - game.resigned)
         cube = 1
         at = 0
         for number, (mover, before, after, dice, accept, picked) in enumerate(game.turns, start=1):
@@ -221,6 +235,11 @@ class ExportReadByGnubg(unittest.TestCase):
                                  [("double", side), ("take", "O" if side == "X" else "X")])
                 at += 2
                 cube *= 2
+            if picked is None:
+                # The resignation, before the roll as gnubg has it.
+                self.assertEqual((read["records"][-1]["action"], read["records"][-1]["player"]), ("resign", side))
+                self.assertEqual(cube, int(after[5]))
+                continue
             record = read["records"][at]
             at += 1
             with self.subTest(turn=number, record=record):
@@ -252,13 +271,38 @@ class ExportReadByGnubg(unittest.TestCase):
             # gnubg counts a played-out game's points itself, by its own rules.
             self.assertEqual((read["info"]["winner"], read["info"]["resigned"]), (winner, False))
             features |= {"accepted" for turn in game.turns if turn[4]}
-            features |= {"no move" for turn in game.turns if not turn[5]}
+            features |= {"no move" for turn in game.turns if turn[5] == ""}
             features |= {"declined" for turn in game.turns if turn[1][6] == "True" and not turn[4]}
             if {"accepted", "declined", "no move"} <= features:
                 break
             shutil.rmtree(self.data)
             self.data = make_data_dir()
         self.assertEqual(features, {"accepted", "declined", "no move"})
+
+    def test_a_resigned_game_reads_in_gnubg_as_a_resignation_of_the_doors_points(self):
+        game = PlayedGame(self.data, 7, resign_at=12).play()
+        self.assertTrue(game.resigned)
+        mover = game.turns[-1][0]
+        opponent = game.bob if mover is game.ann else game.ann
+        final = game.turns[-1][2]
+        self.assertEqual((final[0], final[2]), ("True", ""))
+        self.assertEqual(final[7:], game.turns[-1][1][7:])  # the board as it stood
+        # The opponent sees who resigned below the board.
+        call = opponent.call()
+        call.send("1")
+        call.expect(" Select which game: ")
+        call.send("1\r")
+        shown = call.expect("Hit any key to continue...")
+        self.assertIn(("Last turn: %s resigned.\r\n" % mover.name).encode(), shown)
+        call.send("k8")
+        self.assertEqual(call.finish(), 0)
+        scores = read_lines(os.path.join(self.data, "Vellgame.sco"))
+        self.assertIn(str(game.resign_points), scores[scores.index(opponent.name) + 1:][:1])
+        result = self.export()
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        read = self.check_read_back(game, read_with_gnubg(os.path.join(self.out, "Vgame1.mat")))
+        self.assertEqual((read["info"]["winner"], read["info"]["resigned"], read["info"]["points-won"]),
+                         ("X" if opponent is game.ann else "O", True, game.resign_points))
 
 
 class ExportEdges(unittest.TestCase):
