@@ -57,6 +57,7 @@ bool Parse(int argc, char** argv, Options& options) {
   for (int k = 1; k + 1 < argc; k += 2) {
     const std::string name = argv[k];
     const char* value = argv[k + 1];
+    // clang-format off
     if (name == "--games") options.games = std::atol(value);
     else if (name == "--threads") options.threads = std::clamp(std::atoi(value), 1, 8);
     else if (name == "--seed") options.seed = static_cast<unsigned>(std::atol(value));
@@ -67,6 +68,7 @@ bool Parse(int argc, char** argv, Options& options) {
     else if (name == "--from") options.from = value;
     else if (name == "--out") options.out = value;
     else return false;
+    // clang-format on
   }
   return argc % 2 == 1 && !options.out.empty();
 }

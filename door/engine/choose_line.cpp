@@ -25,6 +25,6 @@ std::optional<PlayableLine> ChooseLine(const Board& board, const TurnState& turn
   std::vector<PlayableLine> lines = PlayableLines(board, turn);
   if (lines.empty()) return std::nullopt;
   const std::size_t best = evaluator == Evaluator::kNet ? PickNetLine(ShippedNet(), lines, turn.MovingSide).line
-                                                          : BestByPositionValue(lines, turn.MovingSide);
+                                                        : BestByPositionValue(lines, turn.MovingSide);
   return std::move(lines[best]);
 }

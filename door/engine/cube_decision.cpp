@@ -20,8 +20,8 @@ bool RefusalRightAfterEveryRoll(const Board& board, Side computer) {
   for (int die1 = 1; die1 <= 6; ++die1) {
     for (int die2 = die1; die2 <= 6; ++die2) {
       const std::vector<PlayableLine> lines = PlayableLines(board, MakeTurnState(die1, die2, computer));
-      const double equity = lines.empty() ? NetEquityToRoll(board, other)
-                                          : Equity(PickNetLine(ShippedNet(), lines, computer).other_side);
+      const double equity =
+          lines.empty() ? NetEquityToRoll(board, other) : Equity(PickNetLine(ShippedNet(), lines, computer).other_side);
       if (equity >= 0) return false;
     }
   }

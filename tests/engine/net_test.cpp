@@ -31,7 +31,8 @@ Board Mirrored(const Board& board) {
 
 std::vector<float> Dense(const NetInputs& inputs) {
   std::vector<float> dense(kNetInputs, 0.0F);
-  for (int u = 0; u < inputs.count; ++u) dense[static_cast<std::size_t>(inputs.units[u].index)] += inputs.units[u].value;
+  for (int u = 0; u < inputs.count; ++u)
+    dense[static_cast<std::size_t>(inputs.units[u].index)] += inputs.units[u].value;
   return dense;
 }
 
@@ -40,16 +41,16 @@ TEST(NetInputs, CountPiecesByDistanceFromBearingOffForTheSideToRoll) {
   const std::vector<float> o = Dense(EncodeBoard(MakeBoard("X bar:1 19:7 23:1 home:6 / O 6:5 12:1 home:9"), kSideO));
   const std::vector<float> expected_o_six = {1, 1, 1, 1};  // five pieces: 1, 1, 1, (5 - 3) / 2
   EXPECT_EQ(std::vector<float>(o.begin() + 20, o.begin() + 24), expected_o_six);
-  EXPECT_EQ(o[44], 1);                   // O's blot at distance 12
-  EXPECT_FLOAT_EQ(o[97], 9.0F / 15);     // O's pieces borne off
+  EXPECT_EQ(o[44], 1);                // O's blot at distance 12
+  EXPECT_FLOAT_EQ(o[97], 9.0F / 15);  // O's pieces borne off
   const int x = kNetInputsPerSide;
   const std::vector<float> expected_x_six = {1, 1, 1, 2};  // seven pieces
   EXPECT_EQ(std::vector<float>(o.begin() + x + 20, o.begin() + x + 24), expected_x_six);
-  EXPECT_EQ(o[x + 4], 1);                // X's blot on 23: distance 2
-  EXPECT_FLOAT_EQ(o[x + 96], 0.5F);      // X's piece on the bar
+  EXPECT_EQ(o[x + 4], 1);            // X's blot on 23: distance 2
+  EXPECT_FLOAT_EQ(o[x + 96], 0.5F);  // X's piece on the bar
   EXPECT_FLOAT_EQ(o[x + 97], 6.0F / 15);
-  EXPECT_FLOAT_EQ(o[98], 0);             // no O piece behind X's blot on 23
-  EXPECT_FLOAT_EQ(o[x + 98], 1.0F / 36); // X enters from the bar and reaches O's blot on 12 with 4-4 alone
+  EXPECT_FLOAT_EQ(o[98], 0);              // no O piece behind X's blot on 23
+  EXPECT_FLOAT_EQ(o[x + 98], 1.0F / 36);  // X enters from the bar and reaches O's blot on 12 with 4-4 alone
 }
 
 TEST(NetInputs, HitShareCountsTheRollsThatHitALonePiece) {
@@ -73,8 +74,8 @@ TEST(NetInputs, HitShareCountsTheRollsThatHitALonePiece) {
 }
 
 TEST(NetInputs, AreTheSameForTheMirroredBoardWithTheSidesSwapped) {
-  for (const char* diagram : {"X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5",
-                              "X bar:2 3:1 20:6 22:3 home:3 / O 1:3 5:4 7:2 home:6"}) {
+  for (const char* diagram :
+       {"X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:3 6:5", "X bar:2 3:1 20:6 22:3 home:3 / O 1:3 5:4 7:2 home:6"}) {
     const Board board = MakeBoard(diagram);
     EXPECT_EQ(Dense(EncodeBoard(board, kSideX)), Dense(EncodeBoard(Mirrored(board), kSideO))) << diagram;
     EXPECT_EQ(Dense(EncodeBoard(board, kSideO)), Dense(EncodeBoard(Mirrored(board), kSideX))) << diagram;
@@ -145,7 +146,8 @@ TEST(ShippedNet, JudgesPlainPositionsAsAPlayerWould) {
   // O bears off its last two pieces with any roll.
   EXPECT_GT(ChancesToRoll(net, MakeBoard("X 13:15 / O 1:1 2:1 home:13"), kSideO)[kWin], 0.95);
   // X closed out with three on the bar and none borne off: O wins, often a gammon.
-  const NetChances closed_out = ChancesToRoll(net, MakeBoard("X bar:3 12:5 17:7 / O 1:2 2:2 3:2 4:2 5:2 6:2 7:3"), kSideX);
+  const NetChances closed_out =
+      ChancesToRoll(net, MakeBoard("X bar:3 12:5 17:7 / O 1:2 2:2 3:2 4:2 5:2 6:2 7:3"), kSideX);
   EXPECT_LT(closed_out[kWin], 0.1);
   EXPECT_GT(closed_out[kLoseGammon], 0.3);
 }
