@@ -86,57 +86,57 @@ int ReportOneLine(const char* option, const std::string& fault) {
   return kExitBadStart;
 }
 
-// "--bulletin DIR": the score bulletins of the data directory (the current
-// one) into DIR, beside any call or maintenance pass on another node.
-int WriteBulletins(const std::string& directory) {
-  const DataDir files(".");
-  if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
-    return ReportOneLine("--bulletin", fault);
-  }
+// A sysop's command that writes into a directory: refused with one line
+// when fault says what is wrong with the directory; else body runs, and a
+// run-time error ends it as in a call.
+template <typename Body>
+int IntoDirectory(const char* option, const std::string& fault, const DataDir& files, Body body) {
+  if (!fault.empty()) return ReportOneLine(option, fault);
   try {
-    WriteScoreBulletin(files, DataDir(directory));
+    return body();
   } catch (const RunTimeError& error) {
     std::cerr << SysopReport(error, files) << std::flush;
     return error.Number();
   }
-  return kExitOk;
+}
+
+// "--bulletin DIR": the score bulletins of the data directory (the current
+// one) into DIR, beside any call or maintenance pass on another node.
+int WriteBulletins(const std::string& directory) {
+  const DataDir files(".");
+  return IntoDirectory("--bulletin", OutputDirectoryFault(directory), files, [&] {
+    WriteScoreBulletin(files, DataDir(directory));
+    return kExitOk;
+  });
 }
 
 // "--backup DIR": a consistent copy of the data directory's files in DIR.
 int WriteBackup(const std::string& directory) {
   const DataDir files(".");
-  if (const std::string fault = BackupDirectoryFault(files, directory); !fault.empty()) {
-    return ReportOneLine("--backup", fault);
-  }
-  try {
-    BackUpDataFiles(files, DataDir(directory), std::cerr);
-  } catch (const BackupError& error) {
-    return ReportOneLine("--backup", error.File() + ": not copied (" + error.Reason() + "); the copy in " +
+  return IntoDirectory("--backup", BackupDirectoryFault(files, directory), files, [&] {
+    try {
+      BackUpDataFiles(files, DataDir(directory), std::cerr);
+    } catch (const BackupError& error) {
+      return ReportOneLine("--backup", error.File() + ": not copied (" + error.Reason() + "); the copy in " +
                                            directory + " is as it was");
-  } catch (const RunTimeError& error) {
-    std::cerr << SysopReport(error, files) << std::flush;
-    return error.Number();
-  }
-  return kExitOk;
+    }
+    return kExitOk;
+  });
 }
 
 // "--export DIR": every game's history as a match file in DIR; a game that
 // cannot be replayed is named on standard error and left out.
 int WriteExport(const std::string& directory) {
   const DataDir files(".");
-  if (const std::string fault = OutputDirectoryFault(directory); !fault.empty()) {
-    return ReportOneLine("--export", fault);
-  }
-  try {
-    for (const std::string& line : ExportGames(files, DataDir(directory)).left_out) std::cerr << line << '\n';
-    std::cerr << std::flush;
-  } catch (const ExportDirectoryError& error) {
-    return ReportOneLine("--export", error.what());
-  } catch (const RunTimeError& error) {
-    std::cerr << SysopReport(error, files) << std::flush;
-    return error.Number();
-  }
-  return kExitOk;
+  return IntoDirectory("--export", OutputDirectoryFault(directory), files, [&] {
+    try {
+      for (const std::string& line : ExportGames(files, DataDir(directory)).left_out) std::cerr << line << '\n';
+      std::cerr << std::flush;
+    } catch (const ExportDirectoryError& error) {
+      return ReportOneLine("--export", error.what());
+    }
+    return kExitOk;
+  });
 }
 
 // The call from the title screen to the end of the menu or the maintenance pass.
