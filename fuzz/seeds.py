@@ -132,12 +132,27 @@ def turn_records_seeds():
     def seed(name, game_file, rest):
         return name.encode() + b"\\n" + game_file.replace(b"\\", b"\\\\") + b"\\n" + rest
     history = crlf("9/14/1992 O 6-5 24-18 18-13", "9/15/1992 X 4-4 b-4 4-8 12-16 12-16 accepted:4 challenged",
-                   "9/16/1992 O 6-6 none declined", "9/17/1992 X 6-2 19-h 23-h")
+                   "9/16/1992 O 6-6 none declined", "9/17/1992 X 6-2 19-h 23-h", "9/18/1992 O 5-2 resigned")
     return [seed("BOB RAY", game, history), seed("W" * 30, game, crlf("9/15/1992 O 6-6 24-18 24-18 13-7 13-7")),
             seed("A", game, history + b"garbage\r\n"), seed("", b"", crlf("1/1/1 X 1-1 1-2 2-3 3-4 4-5") + b"\x1a"),
             seed("ANN LEE", game, kept("2 5", "yes", "-")), seed("ANN LEE", game, kept("6 6", "no", "yes")),
             seed("ANN LEE", game, kept("5 2", "yes", "-")), seed("ANN LEE", game, kept("1 3", "-", "no", 7)),
             seed("ANN LEE", b"other", kept("1 3", "-", "no"))]
+
+
+def match_file_seeds():
+    # The game file, then the history after the game file's end.
+    def seed(game_file, history):
+        return game_file.replace(b"\\", b"\\\\") + b"\\n" + history
+    joined = crlf("False", "1/2/2027", "BOB RAY", "ANN LEE", "BOB RAY", "1", "False", "0", "0", "0", "0", *START)
+    after = list(START)
+    after[23], after[14] = "2.1", "2.1"
+    played = crlf("False", "1/2/2027", "ANN LEE", "ANN LEE", "BOB RAY", "1", "False", "0", "0", "0", "0", *after)
+    resigned = crlf("True", "1/2/2027", "", "ANN LEE", "BOB RAY\x7f", "2", "False", "0", "0", "0", "0", *after)
+    one = crlf("1/2/2027 O 6-3 24-18 18-15")
+    return [seed(joined, b""), seed(played, one), seed(played, one + b"garbage\r\n"), seed(joined, one),
+            seed(resigned, one + crlf("1/2/2027 X 5-2 resigned") + b"\x1a"),
+            seed(resigned, crlf("1/2/2027 O 6-3 24-18 18-15 challenged", "1/2/2027 X 5-2 resigned accepted:2"))]
 
 
 def gnubg_hint_seeds():
@@ -185,3 +200,4 @@ if __name__ == "__main__":
     write("telnet", telnet_seeds())
     write("turn_records", turn_records_seeds())
     write("gnubg_hint", gnubg_hint_seeds())
+    write("match_file", match_file_seeds())
