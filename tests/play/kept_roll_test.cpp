@@ -48,6 +48,8 @@ TEST(KeptRoll, DamagedFilesDoNotRead) {
       "Kept roll\r\n2 5\r\nyes\r\n-\r\n-" + copy_length + "\r\n" + game,
       "Kept roll\r\n2 5\r\nyes\r\n-\r\n99999999999\r\n" + game,
       "\x1a\xff\xfe binary garbage \r\n\r\n\r\n\r\n\r\n" + game,
+      // What a power loss can leave of an unflushed file: its length in zeros.
+      std::string(whole.size(), '\0'),
   };
   for (const std::string& side_file : damaged) EXPECT_FALSE(ReadKeptRoll(side_file, kGameFile)) << side_file;
 }
