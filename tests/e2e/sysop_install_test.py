@@ -64,8 +64,13 @@ def tree(directory):
                      "installs a Debian package: root only")
 class InstallScript(unittest.TestCase):
     def setUp(self):
+        # One run at a time on a machine; another checkout's run is not waited for.
         self.lock = open(LOCK, "w")
-        fcntl.flock(self.lock, fcntl.LOCK_EX)
+        try:
+            fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            self.lock.close()
+            self.skipTest("another run installs the package on this machine now")
         if installed():
             self.lock.close()
             self.skipTest("vellgame is installed on this machine already: left alone")
