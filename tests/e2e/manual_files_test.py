@@ -100,7 +100,8 @@ class ManualFiles(unittest.TestCase):
         traced = ["strace", "-f", "-qq", "-e", "trace=%file", "-o", log, "-A"]
 
         # A caller starts a game (2, Y) and leaves; the pass removes the old
-        # game; the bulletins, a backup and the export are written.
+        # game; the bulletins, a backup and the export are written; the
+        # caller's log-on line is read.
         call = DoorCall(data, write_door_sys(node, "Ann Smith"),
                         command=traced + [VELLGAME, "/D" + os.path.join(node, "DOOR.SYS")])
         call.expect("Hit Any Key...", timeout=30)
@@ -112,7 +113,8 @@ class ManualFiles(unittest.TestCase):
         call.expect("Command: ", timeout=30)
         call.send("8")
         self.assertEqual(call.finish(timeout=30), 0)
-        for arguments in (["/M"], ["--bulletin", out], ["--backup", out], ["--export", out]):
+        for arguments in (["/M"], ["--bulletin", out], ["--backup", out], ["--export", out],
+                          ["--waiting", "/D" + os.path.join(node, "DOOR.SYS")]):
             result = subprocess.run(traced + [VELLGAME, *arguments], cwd=data, capture_output=True, timeout=60,
                                     stdin=subprocess.DEVNULL, start_new_session=True)
             self.assertEqual(result.returncode, 0, result.stderr)

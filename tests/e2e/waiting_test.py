@@ -60,6 +60,14 @@ class WaitingAtLogOn(unittest.TestCase):
     def test_a_waiting_computer_turn_is_not_played(self):
         self.assertEqual(self.log_on(ANN, ["--computer"]), b"Backgammon: it is your turn in games 1, 3 and 12.\r\n")
 
+    def test_a_run_time_error_goes_to_standard_error_and_not_to_the_caller(self):
+        os.remove(os.path.join(self.data, "Vellgame.gam"))
+        drop = write_door_sys(self.data, ANN)
+        result = subprocess.run([VELLGAME, "--waiting", "/D" + drop], cwd=self.data, stdin=subprocess.PIPE,
+                                capture_output=True, timeout=30)
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertTrue(result.stderr.startswith(b"Runtime error 2\r\nVellgame.gam: "), result.stderr)
+
     def test_a_socket_caller_gets_the_line_on_the_socket(self):
         drop = write_door_sys(self.data, BOB)
         caller, door_end = socket.socketpair()
