@@ -100,6 +100,8 @@ class InstallScript(unittest.TestCase):
         self.assertTrue(installed())
         for line in ("/usr/share/doc/vellgame/bbs/", "crontab -u %s -e" % self.user, "PATH=/usr/bin:/bin",
                      "15 4 * * * cd %s && vellgame /M" % self.data,
+                     "10 4 * * * cd %s && a=/var/archive/backgammon/$(date +\\%%F) && mkdir -p $a && "
+                     "vellgame --export $a" % self.data,
                      "vellsetup: created Vellgame.ctl, Vellgame.sco, Vellgame.gam"):
             self.assertIn(line, said)
         files = snapshot(self.data)
