@@ -3,7 +3,7 @@
 #include <cstdint>
 
 bool ChallengeIsPending(const GameRecord& game) {
-  return game.DoubleOffered == "True" && game.CubeValue <= kLastCubeToDouble;
+  return game.DoubleOffered && game.CubeValue <= kLastCubeToDouble;
 }
 
 bool OwnChallengeIsAsked(const GameRecord& game) { return game.CubeValue <= kLastCubeToDouble; }
@@ -11,12 +11,12 @@ bool OwnChallengeIsAsked(const GameRecord& game) { return game.CubeValue <= kLas
 void ApplyChallengeAnswer(GameRecord& game, ChallengeAnswer answer) {
   if (answer != ChallengeAnswer::Yes) return;
   game.CubeValue = static_cast<std::uint8_t>(game.CubeValue * 2);
-  game.DoubleOffered = "False";
+  game.DoubleOffered = false;
 }
 
 void ApplyOwnChallenge(GameRecord& game, ChallengeAnswer answer) {
   if (answer == ChallengeAnswer::NotAsked) return;
-  game.DoubleOffered = answer == ChallengeAnswer::Yes ? "True" : "False";
+  game.DoubleOffered = answer == ChallengeAnswer::Yes;
 }
 
 bool AnswersFit(const GameRecord& game, const TurnAnswers& answers) {

@@ -15,7 +15,7 @@ std::optional<Win> EndOfTurn(GameRecord& game, Side mover) {
     game.TurnPlayer = NameOf(game, OtherSide(mover));
     return std::nullopt;
   }
-  game.Finished = "True";
+  game.Finished = true;
   game.TurnPlayer.clear();
   return Win{mover, NameOf(game, mover), WinPoints(game.board, mover, game.CubeValue)};
 }

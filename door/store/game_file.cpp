@@ -31,15 +31,22 @@ std::string Name(const std::string& line) { return Truncated(line, kNameLength);
 
 std::string Decimal(std::uint8_t value) { return std::to_string(static_cast<int>(value)); }
 
+// A yes-or-no line as the game file writes it; a line that reads neither
+// way is no.
+constexpr std::string_view kYes = "True";
+constexpr std::string_view kNo = "False";
+
+std::string YesNo(bool value) { return std::string(value ? kYes : kNo); }
+
 // Lines 1 to 11 of a game file.
 std::vector<std::string> HeaderLines(const GameRecord& game, const Date& today) {
-  return {game.Finished,
+  return {YesNo(game.Finished),
           FormatDate(today),
           game.TurnPlayer,
           game.PlayerX,
           game.PlayerO,
           Decimal(game.CubeValue),
-          game.DoubleOffered,
+          YesNo(game.DoubleOffered),
           Decimal(game.board.BarX),
           Decimal(game.board.BarO),
           Decimal(game.board.HomeX),
@@ -82,13 +89,13 @@ std::optional<int> TypedGameNumber(std::string_view answer) {
 
 GameRecord ParseGameLines(const std::vector<std::string>& lines, const std::string& file_name) {
   GameRecord game;
-  game.Finished = LineAt(lines, 1);
+  game.Finished = LineAt(lines, 1) == kYes;
   game.LastPlayed = LineAt(lines, 2);
   game.TurnPlayer = Name(LineAt(lines, 3));
   game.PlayerX = Name(LineAt(lines, 4));
   game.PlayerO = Name(LineAt(lines, 5));
   game.CubeValue = ReadByteLine(lines, 6, file_name);
-  game.DoubleOffered = LineAt(lines, 7);
+  game.DoubleOffered = LineAt(lines, 7) == kYes;
   game.board.BarX = ReadByteLine(lines, 8, file_name);
   game.board.BarO = ReadByteLine(lines, 9, file_name);
   game.board.HomeX = ReadByteLine(lines, 10, file_name);

@@ -88,7 +88,7 @@ GameRecord JoinedGame(const GameRecord& game) {
 // would not have played it so.
 bool ReplayTurn(GameRecord& game, const TurnRecord& turn, std::vector<Entry>& entries) {
   const Side mover = turn.side == 'X' ? kSideX : kSideO;
-  if (game.Finished == "True" || game.TurnPlayer != NameOf(game, mover)) return false;
+  if (game.Finished || game.TurnPlayer != NameOf(game, mover)) return false;
   const TurnAnswers answers = AnswersAsAsked(game, turn.answers);
   if (!AnswersFit(game, answers)) return false;
   const Roll roll = Roll::Of(turn.low_die, turn.high_die);

@@ -14,7 +14,7 @@ constexpr int kTries = 3;
 }  // namespace
 
 bool IsComputersTurn(const ComputerPlayer& computer, const GameRecord& game) {
-  return game.Finished != "True" && computer.PlaysAs(game.TurnPlayer) && !game.PlayerO.empty();
+  return !game.Finished && computer.PlaysAs(game.TurnPlayer) && !game.PlayerO.empty();
 }
 
 std::optional<ComputerTurnPlayed> PlayComputerTurn(Session& session, int game_number, const GameRecord* known) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "door/play/move_check.h"
 #include "tests/play/board_diagram.h"
 
@@ -60,11 +62,11 @@ TEST(ComputerTurnPlan, AnswersTheCallersChallengeAndChallengesInTurn) {
   for (const Case& c : cases) {
     GameRecord game = Game(c.board);
     game.CubeValue = static_cast<std::uint8_t>(c.cube);
-    game.DoubleOffered = c.offered;
+    game.DoubleOffered = std::string_view(c.offered) == "True";
     const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(2, 1), "9/14/1992");
     EXPECT_EQ(plan.outcome.record.answers.to_challenge, c.answered) << c.name;
     EXPECT_EQ(plan.outcome.game.CubeValue, c.cube_after) << c.name;
-    EXPECT_EQ(plan.outcome.game.DoubleOffered, c.offered_after) << c.name;
+    EXPECT_EQ(plan.outcome.game.DoubleOffered, std::string_view(c.offered_after) == "True") << c.name;
     EXPECT_EQ(plan.outcome.record.cube, c.cube_after) << c.name;
   }
 }
@@ -83,7 +85,7 @@ TEST(ComputerTurnPlan, BearingOffTheLastPieceWins) {
   const GameRecord game = Game("X 1:5 2:5 3:5 / O 2:1 home:14");
   const ComputerTurnPlan plan = PlanComputerTurn(game, kComputer, Roll::Of(2, 5), "9/14/1992");
   EXPECT_TRUE(plan.outcome.win);
-  EXPECT_EQ(plan.outcome.game.Finished, "True");
+  EXPECT_TRUE(plan.outcome.game.Finished);
   EXPECT_EQ(plan.outcome.game.TurnPlayer, "");
   EXPECT_EQ(plan.outcome.game.board.HomeO, kPiecesPerSide);
 }

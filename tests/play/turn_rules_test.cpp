@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <optional>
 
 #include "door/play/doubling.h"
@@ -48,7 +50,7 @@ GameRecord Loaded(const TurnCase& c) {
   game.PlayerX = "JOHN SMITH";
   game.PlayerO = "JANE DOE";
   game.CubeValue = static_cast<std::uint8_t>(c.cube);
-  game.DoubleOffered = c.offered;
+  game.DoubleOffered = std::string_view(c.offered) == "True";
   game.board = MakeBoard(c.board);
   return game;
 }
@@ -71,9 +73,9 @@ TEST_P(Turn, LeavesTheGameAndTheHistoryAsTheRulesSay) {
   EXPECT_EQ(FormatTurnLine(outcome.record), c.history);
   EXPECT_EQ(outcome.game.TurnPlayer, c.next_player);
   EXPECT_EQ(outcome.game.CubeValue, c.cube_after);
-  EXPECT_EQ(outcome.game.DoubleOffered, c.offered_after);
+  EXPECT_EQ(outcome.game.DoubleOffered, std::string_view(c.offered_after) == "True");
   EXPECT_EQ(outcome.record.cube, c.cube_after);
-  EXPECT_EQ(outcome.game.Finished, c.points != 0 ? "True" : "False");
+  EXPECT_EQ(outcome.game.Finished, c.points != 0);
   if (c.points != 0) {
     const std::string winner = c.mover == kSideX ? "JOHN SMITH" : "JANE DOE";
     EXPECT_EQ(outcome.win, (Win{c.mover, winner, c.points}));

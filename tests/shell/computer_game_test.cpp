@@ -174,7 +174,7 @@ TEST_F(ComputerGameTest, TheComputersWinIsCreditedAndCounted) {
   EXPECT_TRUE(Contains(bytes, "THE COMPUTER has won this game.\r\nHit any key...\r\n")) << bytes;
   EXPECT_FALSE(Contains(bytes, "Just a second while I write you score")) << bytes;
   const GameRecord game = LoadGame(t.files, 5);
-  EXPECT_EQ(game.Finished, "True");
+  EXPECT_TRUE(game.Finished);
   EXPECT_EQ(game.TurnPlayer, "");
   // A gammon at cube 1.
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "2"}));
@@ -227,7 +227,7 @@ TEST_F(ComputerGameTest, TheCallersWinAgainstTheComputerIsAnyWin) {
   SelectGame(t.session);
   EXPECT_TRUE(t.caller.AllTyped());
   EXPECT_TRUE(Contains(t.caller.Take(), "Just a second while I write you score"));
-  EXPECT_EQ(LoadGame(t.files, 5).Finished, "True");
+  EXPECT_TRUE(LoadGame(t.files, 5).Finished);
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"JOHN SMITH", "2"}));
   EXPECT_EQ(IndexNow(), (Lines{"4", "5", "end"}));
 }

@@ -28,7 +28,7 @@ class CommitTurnTest : public StoreTest {
   // The caller, X, bears off the last piece for the points.
   TurnOutcome Won(std::int32_t points) const {
     TurnOutcome outcome{as_loaded, {}, Win{kSideX, "JOHN SMITH", points}};
-    outcome.game.Finished = "True";
+    outcome.game.Finished = true;
     outcome.game.TurnPlayer.clear();
     outcome.game.board.HomeX = kPiecesPerSide;
     outcome.record = TurnRecord{"9/15/1992", 'X', 6, 1, {{19, kBorneOff}}, {}, 1};

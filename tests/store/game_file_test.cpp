@@ -77,13 +77,13 @@ TEST(ParseGameLines, SpikeLinesSplitAtTheDot) {
 
 TEST(ParseGameLines, ReadsEveryField) {
   const GameRecord game = ParseGameLines(MiddleGame(), "Vgame1.gam");
-  EXPECT_EQ(game.Finished, "False");
+  EXPECT_FALSE(game.Finished);
   EXPECT_EQ(game.LastPlayed, "8/2/1991");
   EXPECT_EQ(game.TurnPlayer, "ANN LEE");
   EXPECT_EQ(game.PlayerX, "JOHN SMITH");
   EXPECT_EQ(game.PlayerO, "ANN LEE");
   EXPECT_EQ(game.CubeValue, 64);
-  EXPECT_EQ(game.DoubleOffered, "True");
+  EXPECT_TRUE(game.DoubleOffered);
   EXPECT_EQ(game.board.BarX, 1);
   EXPECT_EQ(game.board.BarO, 2);
   EXPECT_EQ(game.board.HomeX, 3);
@@ -92,6 +92,21 @@ TEST(ParseGameLines, ReadsEveryField) {
   EXPECT_EQ(game.board.SpikeCount[13], 10);
   EXPECT_EQ(game.board.SpikeOwner[19], kSideX);
   EXPECT_EQ(game.board.SpikeCount[19], 9);
+}
+
+TEST(ParseGameLines, TheYesOrNoLinesAreTrueOnlyAsWrittenAndWriteTrueOrFalse) {
+  for (const char* line : {"True", "False", "TRUE", "true", " True", "", "1"}) {
+    auto lines = MiddleGame();
+    lines[0] = line;
+    lines[6] = line;
+    const GameRecord game = ParseGameLines(lines, "Vgame1.gam");
+    const bool yes = std::string(line) == "True";
+    EXPECT_EQ(game.Finished, yes) << line;
+    EXPECT_EQ(game.DoubleOffered, yes) << line;
+    const auto written = GameLines(game, Date{1992, 9, 14});
+    EXPECT_EQ(written[0], yes ? "True" : "False") << line;
+    EXPECT_EQ(written[6], yes ? "True" : "False") << line;
+  }
 }
 
 TEST(ParseGameLines, NumberLinesTakeTheLeadingNumberModulo256) {

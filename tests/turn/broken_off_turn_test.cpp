@@ -4,6 +4,8 @@
 // is ignored and replaced. The turn's line goes into the game's history.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <filesystem>
 
 #include "door/play/kept_roll.h"
@@ -35,7 +37,7 @@ class BrokenOffTurn : public testing::Test {
     game.PlayerX = "JOHN SMITH";
     game.PlayerO = "MARY JONES";
     game.CubeValue = cube;
-    game.DoubleOffered = double_offered;
+    game.DoubleOffered = std::string_view(double_offered) == "True";
     game.board = board;
     SaveGame(t.files, kGame, game, kLastWeek);
     std::filesystem::remove(t.dir.Path() / kRollFile);
@@ -96,7 +98,7 @@ TEST_F(BrokenOffTurn, TheRollAndTheAnswersHoldForThreeVisitsWhereverTheCallEnds)
     Visit("13-7 8-7\r ", ScriptedDice{}, false);
     const GameRecord saved = LoadGame(t.files, kGame);
     EXPECT_EQ(saved.CubeValue, 16) << "doubled once";
-    EXPECT_EQ(saved.DoubleOffered, "True");
+    EXPECT_TRUE(saved.DoubleOffered);
     EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
     EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:4 8:2 7:2 6:5"));
     EXPECT_FALSE(t.dir.Has(kRollFile));
@@ -111,7 +113,7 @@ TEST_F(BrokenOffTurn, ARefusedChallengeAndANoStayAsAnswered) {
   Visit("8-5 6-5\r ", ScriptedDice{}, false);
   const GameRecord saved = LoadGame(t.files, kGame);
   EXPECT_EQ(saved.CubeValue, 2);
-  EXPECT_EQ(saved.DoubleOffered, "False");
+  EXPECT_FALSE(saved.DoubleOffered);
   EXPECT_EQ(t.dir.ReadBytes(kHistoryFile), "9/14/1992 O 3-1 8-5 6-5 declined\r\n");
 }
 

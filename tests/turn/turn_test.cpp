@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <filesystem>
 
 #include "door/store/game_file.h"
@@ -33,7 +35,7 @@ class Turn : public testing::Test {
     game.PlayerX = "JOHN SMITH";
     game.PlayerO = "MARY JONES";
     game.CubeValue = cube;
-    game.DoubleOffered = double_offered;
+    game.DoubleOffered = std::string_view(double_offered) == "True";
     game.board = board;
     SaveGame(t.files, kGame, game, kLastWeek);
     return LoadGame(t.files, kGame);
@@ -69,7 +71,7 @@ TEST_F(Turn, RefusedChallengeCostsNothingAndTheOwnAnswerDecides) {
   EXPECT_NE(seen.find("Would you like to challenge JOHN SMITH to double? (y/N)"), std::string::npos);
   const GameRecord saved = Saved();
   EXPECT_EQ(saved.CubeValue, 4);
-  EXPECT_EQ(saved.DoubleOffered, "True");
+  EXPECT_TRUE(saved.DoubleOffered);
   EXPECT_EQ(saved.TurnPlayer, "JOHN SMITH");
   EXPECT_EQ(saved.LastPlayed, "9/14/1992");
   EXPECT_EQ(saved.board, MakeBoard("X 1:2 12:5 17:3 19:5 / O 24:2 13:5 8:2 6:4 5:2"));
@@ -92,7 +94,7 @@ TEST_F(Turn, ChallengeFollowsTheBoardAndTheOwnQuestionIsWhite) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(seen.find("Player O is "), at) << "the challenge comes after the first board";
   EXPECT_EQ(seen.substr(0, at).find("■"), std::string::npos) << "the first board shows blank dice";
-  EXPECT_EQ(Saved().DoubleOffered, "False");
+  EXPECT_FALSE(Saved().DoubleOffered);
 }
 
 TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
@@ -105,7 +107,7 @@ TEST_F(Turn, WithoutAChallengeTheTurnOpensWithTheOwnQuestion) {
   const std::string opening =
       Expand("\r\n{15}Would you like to challenge JOHN SMITH to double? (y/N){clear}{2}        Hollerwick");
   EXPECT_EQ(seen.rfind(opening, 0), 0u);
-  EXPECT_EQ(Saved().DoubleOffered, "True");
+  EXPECT_TRUE(Saved().DoubleOffered);
   EXPECT_EQ(Saved().CubeValue, 1);
 }
 
@@ -121,7 +123,7 @@ TEST_F(Turn, AcceptedAt32TheCubeReaches64AndNoChallengeIsOffered) {
   EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
   const GameRecord saved = Saved();
   EXPECT_EQ(saved.CubeValue, 64);
-  EXPECT_EQ(saved.DoubleOffered, "False");
+  EXPECT_FALSE(saved.DoubleOffered);
 }
 
 TEST_F(Turn, AtCube64NeitherQuestionIsAsked) {
@@ -135,7 +137,7 @@ TEST_F(Turn, AtCube64NeitherQuestionIsAsked) {
   EXPECT_EQ(seen.find("Would you like to challenge"), std::string::npos);
   // The turn opens with the line and its key, before any board is drawn.
   EXPECT_EQ(seen.rfind(Expand("\r\n  Hit any key to continue{clear}{2}        Hollerwick"), 0), 0u);
-  EXPECT_EQ(Saved().DoubleOffered, "True");
+  EXPECT_TRUE(Saved().DoubleOffered);
   EXPECT_EQ(Saved().CubeValue, 64);
 }
 
@@ -215,7 +217,7 @@ TEST_F(Turn, WinningLineRecordsTheWinAndFinishesTheGame) {
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"DRAVENHOLT", "100", "JOHN SMITH", "4"}));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "1");
   const GameRecord saved = Saved();
-  EXPECT_EQ(saved.Finished, "True");
+  EXPECT_TRUE(saved.Finished);
   EXPECT_EQ(saved.TurnPlayer, "");
   EXPECT_EQ(saved.board, MakeBoard("X home:15 / O 1:15"));
   EXPECT_EQ(saved.LastPlayed, "9/14/1992");
