@@ -16,10 +16,10 @@ struct ComputerEngine {
 };
 
 // nullopt when the roll offers no move.
-std::optional<PlayableLine> ComputerMove(const Board& board, const TurnState& turn, const ComputerEngine& engine);
+[[nodiscard]] std::optional<PlayableLine> ComputerMove(const Board& board, const TurnState& turn, const ComputerEngine& engine);
 
 // The outside engine's move among the accepted lines, or nullopt on any
 // failure: the program missing, no answer in time, or an answer that is no
 // accepted line.
-std::optional<PlayableLine> GnubgMove(const Board& board, const TurnState& turn, const std::string& program,
+[[nodiscard]] std::optional<PlayableLine> GnubgMove(const Board& board, const TurnState& turn, const std::string& program,
                                       std::chrono::milliseconds limit);

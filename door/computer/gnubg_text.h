@@ -16,9 +16,9 @@
 inline constexpr std::size_t kGnubgAnswerLimit = 64 * 1024;
 
 // The commands that set up the position and roll and ask for the best move.
-std::string GnubgCommands(const Board& board, const TurnState& turn);
+[[nodiscard]] std::string GnubgCommands(const Board& board, const TurnState& turn);
 
 // The board after the first move of the hint in the program's output, or
 // nullopt when the output holds no move that can be applied to the board.
 // The position is not checked against the rules here.
-std::optional<Board> GnubgBestMove(std::string_view output, const Board& board, const TurnState& turn);
+[[nodiscard]] std::optional<Board> GnubgBestMove(std::string_view output, const Board& board, const TurnState& turn);

@@ -23,10 +23,10 @@ struct ProgramLimits {
 // output open) neither delays the answer nor outlives the run. The program
 // gets no other file of the door: only the two pipes and /dev/null for its
 // errors.
-std::optional<std::string> RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+[[nodiscard]] std::optional<std::string> RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                                       const std::string& input, ProgramLimits limits);
 
 // The program's path: the first executable "name" in the directories of
 // path_list (as in $PATH), then in the further directories; empty when none.
-std::string FindProgram(const std::string& name, const std::string& path_list,
+[[nodiscard]] std::string FindProgram(const std::string& name, const std::string& path_list,
                         const std::vector<std::string>& further_directories);

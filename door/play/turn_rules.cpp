@@ -47,6 +47,7 @@ std::int32_t WinPoints(const Board& board, Side winner, int cube) {
 TurnPlay PlayTurn(const GameRecord& as_loaded, Side mover, Roll roll, const TurnChoices& choices,
                   std::string_view date) {
   assert(mover == kSideX || mover == kSideO);
+  assert(roll.Die1 >= 1 && roll.Die1 <= roll.Die2 && roll.Die2 <= 6);
   assert(AnswersFit(as_loaded, choices.answers));
   TurnOutcome outcome{as_loaded, {}, std::nullopt};
   GameRecord& game = outcome.game;

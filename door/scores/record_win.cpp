@@ -18,6 +18,14 @@ constexpr std::array<std::string_view, 4> kBanner = {
     "   ║  ║ ║ ║ ║ ║ ║ ║ ║  ║ ║  ║  ║ ║ ║   ║ ║  ║   ║  ║ ║ ║ ║   ║  ║"_cp437,
     "   ╚═ ╚═╝ ╝ ╚ ╚═╝ ╝ ╚  ╝ ╚  ╝  ╚═╝ ╚═╝ ╝ ╚  ╝  ═╩═ ╚═╝ ╝ ╚ ╚═╝  ═"_cp437,
 };
+static_assert(
+    [] {
+      for (const auto line : kBanner) {
+        if (line.size() != 65) return false;
+      }
+      return true;
+    }(),
+    "every banner line is 65 characters");
 
 }  // namespace
 

@@ -60,7 +60,7 @@ ScoreBulletin MakeScoreBulletin(const std::vector<ScoreEntry>& entries) {
 }
 
 void WriteScoreBulletin(const DataDir& files, const DataDir& directory) {
-  std::vector<ScoreEntry> entries = ReadScoreEntries(ReadScoreFileLines(files), kScoreFile);
+  std::vector<ScoreEntry> entries = ReadScores(files);
   // Free slots (empty names) are not shown.
   std::erase_if(entries, [](const ScoreEntry& entry) { return entry.Name.empty(); });
   const ScoreBulletin bulletin = MakeScoreBulletin(entries);

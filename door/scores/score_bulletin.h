@@ -22,7 +22,7 @@ struct ScoreBulletin {
 // Both files for the entries in file order (the highest first); CR LF line
 // ends, no blanks before them, and no rows after the last entry. The ANSI
 // file ends with the colours reset for what the BBS shows next.
-ScoreBulletin MakeScoreBulletin(const std::vector<ScoreEntry>& entries);
+[[nodiscard]] ScoreBulletin MakeScoreBulletin(const std::vector<ScoreEntry>& entries);
 
 // Reads the score file of files under the lock for reading and replaces
 // both bulletins in directory. Every failure throws RunTimeError.

@@ -36,7 +36,7 @@ struct ListingRun {
 
 // The page's title and its first `rows` rows (at most 20) as text in the
 // listing's colours.
-std::vector<ListingRun> ScorePageRuns(const ScorePage& page, std::size_t rows = kScorePageRows);
+[[nodiscard]] std::vector<ListingRun> ScorePageRuns(const ScorePage& page, std::size_t rows = kScorePageRows);
 
 // Draws the page under its title, empties it and waits for a key.
 void ShowScorePage(Door& door, ScorePage& page);

@@ -40,4 +40,4 @@ struct DoorOptionError {
 // Reads the arguments (without the program name). An argument "--" alone
 // ends the long options: everything after it goes to the kit.
 // Throws DoorOptionError.
-DoorOptions ParseDoorOptions(const std::vector<std::string>& arguments);
+[[nodiscard]] DoorOptions ParseDoorOptions(const std::vector<std::string>& arguments);

@@ -28,8 +28,7 @@
 #include "door/shell/waiting_notice.h"
 #include "door/store/data_backup.h"
 #include "door/store/game_export.h"
-#include "door/store/game_index.h"
-#include "door/store/score_file.h"
+#include "door/store/game_changes.h"
 
 namespace {
 
@@ -57,9 +56,8 @@ void ShowTitle(Door& door) {
 // program makes gets a line on where it was looked for and how it is made.
 std::string SysopReport(const RunTimeError& error, const DataDir& files) {
   std::string report = error.Report();
-  const std::string file = UpperAscii(error.File());
   const bool made_by_setup =
-      file == UpperAscii(kScoreFile) || file == UpperAscii(kGameIndexName) || file == UpperAscii(kControlFile);
+      SetupMakesDataFile(error.File()) || UpperAscii(error.File()) == UpperAscii(kControlFile);
   if (error.Number() == static_cast<int>(RunTimeCode::FileNotFound) && made_by_setup)
     report += SetupCreatesIt(error.File(), files.Root()) + "\r\n";
   return report;

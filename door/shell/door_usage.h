@@ -6,7 +6,7 @@
 
 // The usage text: lines ended by "\n", each within 72 columns, so
 // that the manual page can show it on an 80-column terminal.
-std::string DoorUsageText();
+[[nodiscard]] std::string DoorUsageText();
 
 // "vellgame" and the project's version, ended by "\n".
-std::string DoorVersionLine();
+[[nodiscard]] std::string DoorVersionLine();

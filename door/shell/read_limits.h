@@ -19,7 +19,7 @@ struct GameLimits {
 // (ApplyControlLines): keys compared exactly (upper case) after a split at
 // the first blank, lines cut to kControlLineLimit; the last line wins; a
 // missing key leaves 0.
-GameLimits ParseLimits(const std::vector<std::string>& lines);
+[[nodiscard]] GameLimits ParseLimits(const std::vector<std::string>& lines);
 
 // Reads "vellgame.ctl"; a missing file is a run-time error.
-GameLimits ReadLimits(const DataDir& files);
+[[nodiscard]] GameLimits ReadLimits(const DataDir& files);

@@ -11,7 +11,7 @@
 // "Backgammon: it is your turn in game 3.", "... in games 1 and 3.",
 // "... in games 1, 3 and 7." for the numbers in their order; empty text for
 // no game.
-std::string WaitingNotice(const std::vector<int>& games);
+[[nodiscard]] std::string WaitingNotice(const std::vector<int>& games);
 
 // Writes the caller's line (and its CR LF) when a game waits for their
 // turn: no clear screen, no title, no key wait, no file changed.

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "common/run_time_error.h"
+#include "common/text.h"
 #include "door/play/kept_roll.h"
 #include "door/store/game_file.h"
 #include "door/store/game_index.h"
@@ -79,8 +80,19 @@ std::vector<std::string> ReadScoreFileLines(const DataDir& files) {
   return files.ReadLines(kScoreFile, kScoreFileLimits);
 }
 
+std::vector<ScoreEntry> ReadScores(const DataDir& files) {
+  return ReadScoreEntries(ReadScoreFileLines(files), kScoreFile);
+}
+
+bool SetupMakesDataFile(std::string_view file_name) {
+  const std::string file = UpperAscii(file_name);
+  return file == UpperAscii(kScoreFile) || file == UpperAscii(kGameIndexName);
+}
+
 TurnCommit CommitTurn(const DataDir& files, int game_number, const GameRecord& as_loaded, const TurnOutcome& outcome,
                       const Date& today, const std::string& player_name) {
+  assert(game_number >= 1 && game_number <= kHighestGameNumber);
+  assert(outcome.win.has_value() == outcome.game.Finished);
   const DataDirLock lock = LockForChange(files);
   if (!StillAsLoaded(files, game_number, as_loaded)) {
     return TurnCommit{TurnSaved::ChangedElsewhere, {}, StatusIfReadable(files, {}, player_name)};

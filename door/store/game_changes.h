@@ -22,6 +22,7 @@
 #include "common/date.h"
 #include "door/play/game_record.h"
 #include "door/play/turn_rules.h"
+#include "door/store/score_file.h"
 #include "door/store/status_scan.h"
 
 // The game of that number as its file holds it; nullopt when there is no
@@ -45,6 +46,13 @@ struct PlayerStatus {
 
 // The lines of the score file as one picture (the reading lock).
 [[nodiscard]] std::vector<std::string> ReadScoreFileLines(const DataDir& files);
+// Every entry of the score file in file order, read under the reading lock;
+// a score that is no number is run-time error 106.
+[[nodiscard]] std::vector<ScoreEntry> ReadScores(const DataDir& files);
+
+// True when the file is one of the data directory's that the setup program
+// makes (the score file, the game index), in any letter case.
+[[nodiscard]] bool SetupMakesDataFile(std::string_view file_name);
 
 // What became of a turn handed to the commit.
 enum class TurnSaved { Done, ChangedElsewhere };

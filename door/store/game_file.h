@@ -21,22 +21,22 @@ inline constexpr std::size_t kNameLength = 30;
 // lines, date parts, score lines): leading blanks, an optional sign, decimal
 // digits; anything else, the control file's "$" hexadecimal form included,
 // reads as 0. Cut to its low 16 or 32 bits.
-std::int16_t DecimalNumber16(std::string_view text);
-std::int32_t DecimalNumber32(std::string_view text);
+[[nodiscard]] std::int16_t DecimalNumber16(std::string_view text);
+[[nodiscard]] std::int32_t DecimalNumber32(std::string_view text);
 
 // "Vgame7.gam" for game 7.
-std::string GameFileName(int game_number);
+[[nodiscard]] std::string GameFileName(int game_number);
 // Every file of game N: the game file, its kept roll and its history. A
 // new game of that number, its kill and the maintenance pass erase them all.
-std::vector<std::string> GameFileNames(int game_number);
+[[nodiscard]] std::vector<std::string> GameFileNames(int game_number);
 // The same for a game number as it stands in the index.
-std::vector<std::string> GameFileNames(std::string_view number_text);
+[[nodiscard]] std::vector<std::string> GameFileNames(std::string_view number_text);
 // "Vgame" + text + ".gam" for a game number as it stands in the index.
 // Only a text of decimal digits can name a game (see IsGameNumberText).
-std::string GameFileName(std::string_view number_text);
+[[nodiscard]] std::string GameFileName(std::string_view number_text);
 // True when the text can be part of a game file name: decimal digits only,
 // so that no other file and no path outside the data directory is named.
-bool IsGameNumberText(std::string_view number_text);
+[[nodiscard]] bool IsGameNumberText(std::string_view number_text);
 
 // Games are numbered 1 to 99 (MaxGameNumber).
 inline constexpr int kHighestGameNumber = 99;
@@ -49,15 +49,15 @@ inline constexpr LineLimits kGameHeadLimits{5, 255};
 // A game number as the caller typed it: decimal digits written as the game
 // files write them (no leading zero, no blank, no sign), 1 to 99. "0",
 // "100", "05", " 5", "+5", "x" and "" give nullopt, whatever files exist.
-std::optional<int> TypedGameNumber(std::string_view answer);
+[[nodiscard]] std::optional<int> TypedGameNumber(std::string_view answer);
 
 // The record that the file's lines hold (missing lines read as empty text).
 // A number line that does not start with a number throws RunTimeError 106.
-GameRecord ParseGameLines(const std::vector<std::string>& lines, const std::string& file_name);
+[[nodiscard]] GameRecord ParseGameLines(const std::vector<std::string>& lines, const std::string& file_name);
 // The 35 lines of the record, line 2 being today.
-std::vector<std::string> GameLines(const GameRecord& game, const Date& today);
+[[nodiscard]] std::vector<std::string> GameLines(const GameRecord& game, const Date& today);
 
-GameRecord LoadGame(const DataDir& files, int game_number);
+[[nodiscard]] GameRecord LoadGame(const DataDir& files, int game_number);
 // Replaces the game file whole with the record, dated today.
 void SaveGame(const DataDir& files, int game_number, const GameRecord& game, const Date& today);
 // The same as a part of a change of several files.
@@ -72,13 +72,13 @@ struct GameHead {
   std::string PlayerX;
   std::string PlayerO;
 };
-GameHead ParseGameHead(const std::vector<std::string>& lines);
+[[nodiscard]] GameHead ParseGameHead(const std::vector<std::string>& lines);
 // The head of the game file of that number text, or nullopt when the text
 // names no game or the file does not exist.
-std::optional<GameHead> ReadGameHeadIfExists(const DataDir& files, std::string_view number_text);
+[[nodiscard]] std::optional<GameHead> ReadGameHeadIfExists(const DataDir& files, std::string_view number_text);
 
 // The 11 lines of a game that waits for its second player: the starter is X.
-std::vector<std::string> NewGameLines(const std::string& starter, const Date& today);
+[[nodiscard]] std::vector<std::string> NewGameLines(const std::string& starter, const Date& today);
 // In one transaction: writes the file of the new game, appends its number to
 // the game index and sorts it, and erases the kept roll and the history
 // that a game of that number may have left. The caller holds the lock for a
@@ -86,9 +86,9 @@ std::vector<std::string> NewGameLines(const std::string& starter, const Date& to
 void CreateGame(const DataDir& files, int game_number, const std::string& starter, const Date& today);
 
 // The board at the start of a game: X on 1, 12, 17, 19; O on 24, 13, 8, 6.
-Board StartBoard();
+[[nodiscard]] Board StartBoard();
 // The 35 lines of a game just joined: O (the joiner) has the first turn.
-std::vector<std::string> JoinedGameLines(const std::string& player_x, const std::string& joiner, const Date& today);
+[[nodiscard]] std::vector<std::string> JoinedGameLines(const std::string& player_x, const std::string& joiner, const Date& today);
 // Rewrites the waiting game's file with both players and the start position,
 // keeping its starter. The caller holds the data-directory lock and has
 // checked that the game waits and that the joiner did not start it.

@@ -25,27 +25,27 @@ struct ListedGames {
   std::vector<std::string> numbers;
   bool has_end = false;
 };
-ListedGames ListGames(const IndexLines& index);
+[[nodiscard]] ListedGames ListGames(const IndexLines& index);
 
 // Line 1 read as a number (32 bits); a line that does not start with a
 // number throws RunTimeError 106.
-std::int32_t GamesFinishedOf(const IndexLines& index);
+[[nodiscard]] std::int32_t GamesFinishedOf(const IndexLines& index);
 
 // The lowest number from 1 upwards that no list line holds.
-int LowestFreeGameNumber(const IndexLines& index);
+[[nodiscard]] int LowestFreeGameNumber(const IndexLines& index);
 
 // The index with the number appended to the list (line 1 and the list
 // copied unchanged up to "end"; anything after it dropped).
-IndexLines IndexWithGame(const IndexLines& index, int game_number);
+[[nodiscard]] IndexLines IndexWithGame(const IndexLines& index, int game_number);
 // The index with every list line whose value is the number left out.
-IndexLines IndexWithoutGame(const IndexLines& index, int game_number);
+[[nodiscard]] IndexLines IndexWithoutGame(const IndexLines& index, int game_number);
 // The index sorted ascending: line 1 as a number, then the list up to the
 // first line that reads as 0 (it and all after it are dropped), bubble
 // sorted so that equal numbers keep their order, then "end".
-IndexLines SortedIndex(const IndexLines& index);
+[[nodiscard]] IndexLines SortedIndex(const IndexLines& index);
 // The index with 1 added to line 1 as a signed 16-bit number (32767 + 1
 // gives -32768; text that is no number counts as 0); every other line kept.
-IndexLines IndexWithFinishedGame(const IndexLines& index);
+[[nodiscard]] IndexLines IndexWithFinishedGame(const IndexLines& index);
 
 // In one transaction: rewrites the index without the game's number, sorted,
 // and erases every file of the game (GameFileNames). A missing game file is

@@ -32,11 +32,11 @@ struct JournalEntry {
 // True when the name can stand in a journal: not empty, at most 255
 // characters, no "/" , blank or control character, not "." or "..", and not
 // a name of the journal or the lock file themselves.
-bool IsJournalFileName(std::string_view name);
+[[nodiscard]] bool IsJournalFileName(std::string_view name);
 
-std::string EncodeJournal(const std::vector<JournalEntry>& entries);
+[[nodiscard]] std::string EncodeJournal(const std::vector<JournalEntry>& entries);
 
 // The entries of a whole journal, or nullopt when the bytes are not one
 // (a wrong first line, an entry cut short, a bad name, a wrong count or sum,
 // bytes after the last line); then damage says what is wrong.
-std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes, std::string& damage);
+[[nodiscard]] std::optional<std::vector<JournalEntry>> DecodeJournal(std::string_view bytes, std::string& damage);

@@ -15,7 +15,7 @@
 // every month 30 days, every year 365 and odd years one day more, parts
 // that are no number counting as 0, the result kept to its low 16 bits and
 // read as signed.
-std::int32_t DaysSince(std::string_view date, const Date& today);
+[[nodiscard]] std::int32_t DaysSince(std::string_view date, const Date& today);
 
 // What one pass did.
 struct MaintenanceResult {
@@ -28,7 +28,7 @@ struct MaintenanceResult {
 
 // The line that the pass prints for the sysop, without its line end:
 // "Maintenance: 3 games kept, 1 game removed, 2 side files removed".
-std::string MaintenanceSummary(const MaintenanceResult& result);
+[[nodiscard]] std::string MaintenanceSummary(const MaintenanceResult& result);
 
 // In one transaction under the lock for a change: rewrites the index without
 // the games that are too old (and without listed games whose file is
@@ -36,4 +36,4 @@ std::string MaintenanceSummary(const MaintenanceResult& result);
 // roll and history whose number the index does not list (left by a run of
 // an older door). Then erases the temporary files that stopped runs left
 // behind.
-MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days);
+[[nodiscard]] MaintenanceResult MaintainGameFiles(const DataDir& files, const Date& today, std::int16_t max_days);

@@ -38,23 +38,23 @@ struct ScoreEntry {
 // digits ended by a blank or the line's end (the rest of the line is
 // skipped). A blank line reads 0. nullopt when the line holds no number or
 // one outside the signed 32-bit range.
-std::optional<std::int32_t> ReadScoreNumber(std::string_view line);
+[[nodiscard]] std::optional<std::int32_t> ReadScoreNumber(std::string_view line);
 
 // The number of entries in the lines: an odd last line is an entry whose
 // score line is missing.
-std::size_t ScoreEntryCount(const std::vector<std::string>& lines);
+[[nodiscard]] std::size_t ScoreEntryCount(const std::vector<std::string>& lines);
 
 // Entry `index` (from 0) of the lines: the name cut to 30 characters, the
 // score by ReadScoreNumber, 0 when the score line is missing. A score line
 // that is no number is run-time error 106, reported against file_name.
-ScoreEntry ReadScoreEntry(const std::vector<std::string>& lines, std::size_t index, std::string_view file_name);
+[[nodiscard]] ScoreEntry ReadScoreEntry(const std::vector<std::string>& lines, std::size_t index, std::string_view file_name);
 
 // Every entry of the lines, in file order; an empty name line gives an entry
 // with an empty name.
-std::vector<ScoreEntry> ReadScoreEntries(const std::vector<std::string>& lines, std::string_view file_name);
+[[nodiscard]] std::vector<ScoreEntry> ReadScoreEntries(const std::vector<std::string>& lines, std::string_view file_name);
 
 // The lines of the entries: the name, then the score in decimal.
-std::vector<std::string> ScoreLines(const std::vector<ScoreEntry>& entries);
+[[nodiscard]] std::vector<std::string> ScoreLines(const std::vector<ScoreEntry>& entries);
 
 // The result of crediting a win to the lines of the score file.
 struct CreditedWin {
@@ -70,15 +70,15 @@ struct CreditedWin {
 // it holds in these lines plus points (the last entry counts when the name
 // stands twice; a score that is no number counts as 0), written into every
 // entry of that name. Otherwise the entry player_name, points is appended.
-CreditedWin CreditWin(const std::vector<std::string>& lines, std::string_view player_name, std::int32_t points);
+[[nodiscard]] CreditedWin CreditWin(const std::vector<std::string>& lines, std::string_view player_name, std::int32_t points);
 
 // The score table of one sort: the entries with a name, at most the first
 // 1000 of them, in descending order of score. The sort is stable: equal
 // scores keep their order, so an appended entry stays behind every entry
 // with the same score.
-std::vector<ScoreEntry> SortScoreTable(const std::vector<ScoreEntry>& entries);
+[[nodiscard]] std::vector<ScoreEntry> SortScoreTable(const std::vector<ScoreEntry>& entries);
 
 // The lines of the sorted file: SortScoreTable of the lines' entries, of
 // which the first 999 are written back. A score line that is no number is
 // run-time error 106, reported against file_name.
-std::vector<std::string> SortScoreLines(const std::vector<std::string>& lines, std::string_view file_name);
+[[nodiscard]] std::vector<std::string> SortScoreLines(const std::vector<std::string>& lines, std::string_view file_name);

@@ -27,7 +27,7 @@ struct StatusSummary {
 
 // The player name of the kit's first and last name: "FIRST LAST", or "FIRST"
 // when the last name is empty, cut to 30 characters.
-std::string MakePlayerName(const std::string& first_name, const std::string& last_name);
+[[nodiscard]] std::string MakePlayerName(const std::string& first_name, const std::string& last_name);
 
 // One listed game: its number as the index line holds it, and its head.
 struct ListedGame {
@@ -46,25 +46,25 @@ struct GameScan {
 // names the game file of an empty number, which does not exist); a line 1
 // that is not a number is run-time error 106. Call it under the lock so that
 // the files agree with each other.
-GameScan ScanGames(const DataDir& files);
+[[nodiscard]] GameScan ScanGames(const DataDir& files);
 // The same scan right after a change was committed: the files that the
 // change wrote are taken from it instead of being read again.
-GameScan ScanGames(const DataDir& files, const std::vector<JournalEntry>& written);
+[[nodiscard]] GameScan ScanGames(const DataDir& files, const std::vector<JournalEntry>& written);
 
 // The lines of a file of the data directory as a scan reads them: from the
 // change just committed when it wrote the file, else from the directory (a
 // missing file is run-time error 2).
-std::vector<std::string> LinesAsWritten(const DataDir& files, const std::vector<JournalEntry>& written,
+[[nodiscard]] std::vector<std::string> LinesAsWritten(const DataDir& files, const std::vector<JournalEntry>& written,
                                         std::string_view name, LineLimits limits);
 
 // The summary of a scan for the player.
-StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);
+[[nodiscard]] StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);
 
 // The numbers of the games whose turn is the player's, ascending (the "It
 // Is Your Turn In" list of the menu), read under the reading lock; no file
 // is changed and no waiting computer turn is played.
-std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name);
+[[nodiscard]] std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name);
 
 // The player's score in the score file's lines (name line, score line, ...):
 // the last pair with the name wins; 0 when there is none.
-std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name);
+[[nodiscard]] std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name);

@@ -10,11 +10,11 @@
 // The exclusive lock for a change (a read-modify-write of one or more
 // files), after a leftover journal has been finished (ReplayJournal; a
 // damaged journal and a long wait are reported on report).
-DataDirLock LockForChange(const DataDir& files, std::ostream& report);
-DataDirLock LockForChange(const DataDir& files);
+[[nodiscard]] DataDirLock LockForChange(const DataDir& files, std::ostream& report);
+[[nodiscard]] DataDirLock LockForChange(const DataDir& files);
 
 // The shared lock for reading several files as one picture, so never half
 // of a change; when a stopped run left a journal, the exclusive lock after
 // the journal has been finished.
-DataDirLock LockForReading(const DataDir& files, std::ostream& report);
-DataDirLock LockForReading(const DataDir& files);
+[[nodiscard]] DataDirLock LockForReading(const DataDir& files, std::ostream& report);
+[[nodiscard]] DataDirLock LockForReading(const DataDir& files);

@@ -14,7 +14,7 @@
 
 // The roll kept for the turn of the game as loaded: only when the game file
 // still holds exactly the contents that the roll was kept for.
-std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded);
+[[nodiscard]] std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, const GameRecord& as_loaded);
 
 // Under the lock for a change, stores the roll bound to the game file's contents, when
 // the file still holds the game as loaded (else another node has changed it,
@@ -22,7 +22,7 @@ std::optional<KeptRoll> FindKeptRoll(const DataDir& files, int game_number, cons
 void KeepRoll(const DataDir& files, int game_number, const GameRecord& as_loaded, const KeptRoll& roll);
 
 // The last completed turn of the game, when its history tells one.
-std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number);
+[[nodiscard]] std::optional<TurnRecord> ReadLastTurn(const DataDir& files, int game_number);
 
 // Adds to the change the game's history with the turn as its last line; the
 // caller holds the lock for a change. Something in the history's place that

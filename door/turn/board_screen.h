@@ -19,7 +19,7 @@ struct DiceFaces {
 };
 
 // Both dice as empty squares: row 1 empty, rows 2 to 4 three blanks.
-DiceFaces BlankDiceFaces();
+[[nodiscard]] DiceFaces BlankDiceFaces();
 
 // The face of one die value 1 to 6.
 [[nodiscard]] std::array<std::string, 5> DieFace(int value);

@@ -10,6 +10,7 @@ namespace {
 // A game changed by another node between the load and the commit is loaded
 // again; after this many tries the turn is left for the next process.
 constexpr int kTries = 3;
+static_assert(kTries >= 1, "the computer's turn is tried at least once");
 
 }  // namespace
 

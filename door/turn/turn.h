@@ -24,10 +24,10 @@ TurnCommit TakeTurn(Session& session, const GameRecord& game, int game_number);
 
 // The caller's own challenge question; once the cube is past 32, only a key
 // (and NotAsked).
-ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opponent);
+[[nodiscard]] ChallengeAnswer OfferDouble(Door& door, GameRecord& game, const std::string& opponent);
 
 // The end of the turn: the outcome committed (CommitTurn), then the win's
 // banner, or, when another node has changed or removed the game meanwhile
 // and nothing was written, the caller told so and a key awaited. Nothing is
 // shown while the lock is held.
-TurnCommit EndTurn(Session& session, const TurnOutcome& outcome, int game_number, const GameRecord& as_loaded);
+[[nodiscard]] TurnCommit EndTurn(Session& session, const TurnOutcome& outcome, int game_number, const GameRecord& as_loaded);

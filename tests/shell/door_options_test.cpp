@@ -87,7 +87,7 @@ TEST(DoorOptions, RefusesWhatItCannotMean) {
   };
   for (const auto& c : cases) {
     try {
-      ParseDoorOptions(c.arguments);
+      static_cast<void>(ParseDoorOptions(c.arguments));
       ADD_FAILURE() << c.arguments.back() << " was taken";
     } catch (const DoorOptionError& error) {
       EXPECT_EQ(error.message, c.message);

@@ -43,5 +43,5 @@ TEST(ReadLimits, FindsTheControlFileWhateverItsCase) {
 
 TEST(ReadLimits, AMissingControlFileIsARunTimeError) {
   TempDir dir;
-  EXPECT_THROW(ReadLimits(DataDir(dir.Path())), RunTimeError);
+  EXPECT_THROW(static_cast<void>(ReadLimits(DataDir(dir.Path()))), RunTimeError);
 }

@@ -129,7 +129,7 @@ TEST(ParseGameLines, ANumberLineThatIsNoNumberIsRunTimeError106) {
     for (const char* text : {"x", "12abc", "True"}) {
       auto lines = MiddleGame();
       lines[line - 1] = text;
-      EXPECT_EQ(RunTimeNumber([&] { ParseGameLines(lines, "Vgame1.gam"); }), 106) << line << " " << text;
+      EXPECT_EQ(RunTimeNumber([&] { static_cast<void>(ParseGameLines(lines, "Vgame1.gam")); }), 106) << line << " " << text;
     }
   }
 }
@@ -179,7 +179,7 @@ TEST_F(StoreTest, SavingAWaitingGameWritesAll35Lines) {
 }
 
 TEST_F(StoreTest, LoadingAMissingGameIsRunTimeError2) {
-  EXPECT_EQ(RunTimeNumber([&] { LoadGame(t.files, 3); }), 2);
+  EXPECT_EQ(RunTimeNumber([&] { static_cast<void>(LoadGame(t.files, 3)); }), 2);
 }
 
 TEST_F(StoreTest, LoadingMatchesTheFileNameWithoutRegardToCase) {

@@ -36,7 +36,7 @@ TEST(SortedIndex, SortsTheListAscending) {
 }
 
 TEST(SortedIndex, AFirstLineThatIsNoNumberIsRunTimeError106) {
-  EXPECT_EQ(RunTimeNumber([] { SortedIndex({"x", "1", "end"}); }), 106);
+  EXPECT_EQ(RunTimeNumber([] { static_cast<void>(SortedIndex({"x", "1", "end"})); }), 106);
 }
 
 TEST(IndexWithGame, AppendsBeforeEnd) {

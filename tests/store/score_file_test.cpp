@@ -75,7 +75,7 @@ TEST(ScoreEntries, ATrailingBlankLineIsAnEntryWithoutAName) {
 }
 
 TEST(ScoreEntries, AScoreThatIsNoNumberIsRunTimeError106) {
-  EXPECT_EQ(RunTimeErrorNumber([] { ReadScoreEntries({"A", "5", "B", "lots"}, "Vellgame.sco"); }), 106);
+  EXPECT_EQ(RunTimeErrorNumber([] { static_cast<void>(ReadScoreEntries({"A", "5", "B", "lots"}, "Vellgame.sco")); }), 106);
 }
 
 TEST(CreditWin, TheCallersScoreIsTheFileScorePlusThePoints) {
@@ -143,7 +143,7 @@ TEST(SortScoreLines, AnEmptyNameBetweenEntriesIsDroppedAndTheRestKept) {
 }
 
 TEST(SortScoreLines, AScoreThatIsNoNumberIsRunTimeError106) {
-  EXPECT_EQ(RunTimeErrorNumber([] { SortScoreLines({"A", "1", "B", "x2"}, "Vellgame.sco"); }), 106);
+  EXPECT_EQ(RunTimeErrorNumber([] { static_cast<void>(SortScoreLines({"A", "1", "B", "x2"}, "Vellgame.sco")); }), 106);
 }
 
 TEST(SortScoreLines, AFullFileKeeps999AndANewLowEntryIsNotWrittenBack) {
