@@ -24,7 +24,7 @@ std::optional<Win> EndOfTurn(GameRecord& game, Side mover) {
 // they stand; the opponent wins.
 Win Resign(GameRecord& game, Side mover) {
   const Side winner = OtherSide(mover);
-  game.Finished = "True";
+  game.Finished = true;
   game.TurnPlayer.clear();
   return Win{winner, NameOf(game, winner), WinPoints(game.board, winner, game.CubeValue)};
 }

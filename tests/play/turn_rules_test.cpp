@@ -322,7 +322,7 @@ TEST(Resign, TheOpponentWinsWhatTheBoardIsWorthAndTheGameEndsAsItStands) {
     ASSERT_TRUE(play.outcome) << c.name;
     const TurnOutcome& outcome = *play.outcome;
     EXPECT_EQ(FormatTurnLine(outcome.record), c.history) << c.name;
-    EXPECT_EQ(outcome.game.Finished, "True") << c.name;
+    EXPECT_TRUE(outcome.game.Finished) << c.name;
     EXPECT_EQ(outcome.game.TurnPlayer, "") << c.name;
     EXPECT_EQ(outcome.game.CubeValue, c.cube_after) << c.name;
     EXPECT_EQ(outcome.game.board, loaded.board) << c.name;

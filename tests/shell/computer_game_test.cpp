@@ -212,7 +212,7 @@ TEST_F(ComputerGameTest, ACallersResignationCreditsTheComputerWhichPlaysNoMore) 
                        "THE COMPUTER has won this game.\r\nHit any key...\r\n"))
       << bytes;
   const GameRecord game = LoadGame(t.files, 5);
-  EXPECT_EQ(game.Finished, "True");
+  EXPECT_TRUE(game.Finished);
   EXPECT_EQ(game.TurnPlayer, "");
   EXPECT_EQ(t.dir.ReadLines("Vgame5.his"), (Lines{"9/14/1992 X 3-1 resigned"}));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (Lines{"THE COMPUTER", "2"}));

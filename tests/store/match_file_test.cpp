@@ -50,7 +50,7 @@ TEST(ReplayHistory, WritesEveryTurnInTheMoversPointsAndTheCubeWhereItChanges) {
 
 TEST(ReplayHistory, AResignationIsTheDiceAloneAndTheOpponentsWin) {
   GameRecord resigned = GameAfterTheHistory();
-  resigned.Finished = "True";
+  resigned.Finished = true;
   resigned.TurnPlayer.clear();
   resigned.CubeValue = 4;
   std::vector<std::string> history = kHistory;

@@ -244,7 +244,7 @@ TEST_F(Turn, ResignEndsTheGameForTheOpponentInOneChange) {
   EXPECT_EQ(t.dir.ReadLines("Vellgame.sco"), (std::vector<std::string>{"JOHN SMITH", "107", "DRAVENHOLT", "100"}));
   EXPECT_EQ(t.dir.ReadLines("Vellgame.gam").front(), "1");
   const GameRecord saved = Saved();
-  EXPECT_EQ(saved.Finished, "True");
+  EXPECT_TRUE(saved.Finished);
   EXPECT_EQ(saved.TurnPlayer, "");
   EXPECT_EQ(saved.CubeValue, 4);
   EXPECT_EQ(saved.board, board);
