@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-std::pair<int, int> ClockDice::Throw() {
+Roll ClockDice::Throw() {
   // A new generator for every roll: the clock alone would let a caller who
   // knows the time work the roll out, so the system's random device is mixed in.
   const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -19,5 +19,5 @@ std::pair<int, int> ClockDice::Throw() {
   std::uniform_int_distribution<int> die(1, 6);
   const int first = die(generator);
   const int second = die(generator);
-  return {first, second};
+  return Roll::Of(first, second);
 }

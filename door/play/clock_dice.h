@@ -2,11 +2,9 @@
 // high-resolution clock mixed with the system's random device.
 #pragma once
 
-#include <utility>
-
 #include "door/play/dice.h"
 
 class ClockDice final : public DiceSource {
  public:
-  [[nodiscard]] std::pair<int, int> Throw() override;
+  [[nodiscard]] Roll Throw() override;
 };

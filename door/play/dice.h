@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cassert>
-#include <utility>
 
 // Two dice of one turn, the smaller first: Die1 <= Die2, each 1 to 6.
 struct Roll {
@@ -23,6 +22,6 @@ struct Roll {
 class DiceSource {
  public:
   virtual ~DiceSource() = default;
-  // Two dice, each 1 to 6, in the order thrown.
-  [[nodiscard]] virtual std::pair<int, int> Throw() = 0;
+  // Two dice, each 1 to 6, as a roll (the smaller first).
+  [[nodiscard]] virtual Roll Throw() = 0;
 };

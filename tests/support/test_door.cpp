@@ -40,9 +40,10 @@ std::vector<std::string> TempDir::ReadLines(std::string_view name) const { retur
 
 bool TempDir::Has(std::string_view name) const { return std::filesystem::exists(path_ / std::string(name)); }
 
-std::pair<int, int> ScriptedDice::Throw() {
+Roll ScriptedDice::Throw() {
   if (next_ >= throws_.size()) throw std::runtime_error("ScriptedDice: no throw left");
-  return throws_[next_++];
+  const auto [first, second] = throws_[next_++];
+  return Roll::Of(first, second);
 }
 
 TestDoor::TestDoor(std::string first, std::string last, DoorSettings settings)

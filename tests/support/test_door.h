@@ -42,7 +42,7 @@ class ScriptedDice final : public DiceSource {
  public:
   ScriptedDice(std::initializer_list<std::pair<int, int>> throws) : throws_(throws) {}
   void Add(int die1, int die2) { throws_.emplace_back(die1, die2); }
-  std::pair<int, int> Throw() override;
+  Roll Throw() override;
 
  private:
   std::vector<std::pair<int, int>> throws_;
