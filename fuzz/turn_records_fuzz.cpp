@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto turn = ParseTurnLine(line);
     if (!turn) continue;
     FUZZ_REQUIRE(FormatTurnLine(*turn) == line);
-    FUZZ_REQUIRE(turn->high_die >= turn->low_die && turn->low_die >= 1 && turn->high_die <= 6);
+    FUZZ_REQUIRE(turn->dice.Die2 >= turn->dice.Die1 && turn->dice.Die1 >= 1 && turn->dice.Die2 <= 6);
     FUZZ_REQUIRE(turn->moves.size() <= 4);
     const std::string told = LastTurnText(*turn, name);
     FUZZ_REQUIRE(told.size() <= 79 && told.rfind("Last turn: ", 0) == 0);

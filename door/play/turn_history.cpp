@@ -63,7 +63,9 @@ std::optional<PlayedMove> ReadMove(std::string_view word) {
   return PlayedMove{*from, *to};
 }
 
-std::string Dice(const TurnRecord& turn) { return std::to_string(turn.high_die) + "-" + std::to_string(turn.low_die); }
+std::string Dice(const TurnRecord& turn) {
+  return std::to_string(turn.dice.Die2) + "-" + std::to_string(turn.dice.Die1);
+}
 
 }  // namespace
 
@@ -74,7 +76,7 @@ std::string MoveText(const PlayedMove& move) {
 }
 
 std::string FormatTurnLine(const TurnRecord& turn) {
-  assert(1 <= turn.low_die && turn.low_die <= turn.high_die && turn.high_die <= 6);
+  assert(1 <= turn.dice.Die1 && turn.dice.Die1 <= turn.dice.Die2 && turn.dice.Die2 <= 6);
   assert(turn.side == 'X' || turn.side == 'O');
   std::string line = turn.date + " " + turn.side + " " + Dice(turn);
   // Each word appended after its blank: " " + text at -O3 trips a false
@@ -107,8 +109,7 @@ std::optional<TurnRecord> ParseTurnLine(std::string_view line) {
   const auto high = WrittenNumber(dice.substr(0, 1), 1, 6);
   const auto low = WrittenNumber(dice.substr(2, 1), 1, 6);
   if (!high || !low || *high < *low) return std::nullopt;
-  turn.high_die = *high;
-  turn.low_die = *low;
+  turn.dice = Roll::Of(*low, *high);
 
   std::size_t next = 3;
   if (words[next] == kNoMove) {

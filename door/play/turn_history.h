@@ -20,14 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "door/play/dice.h"
 #include "door/play/played_move.h"
 #include "door/play/turn_answers.h"
 
 struct TurnRecord {
   std::string date;  // month/day/year, as the game file's line 2
   char side = 'X';   // 'X' or 'O'
-  int high_die = 1;
-  int low_die = 1;
+  Roll dice;  // written the larger die first
   std::vector<PlayedMove> moves;  // in the order applied; empty: no move
   TurnAnswers answers;
   int cube = 1;           // the cube after the turn's answers

@@ -56,8 +56,7 @@ TurnPlay PlayTurn(const GameRecord& as_loaded, Side mover, Roll roll, const Turn
   TurnRecord& record = outcome.record;
   record.date = date;
   record.side = mover == kSideX ? 'X' : 'O';
-  record.high_die = roll.Die2;
-  record.low_die = roll.Die1;
+  record.dice = roll;
   record.answers = choices.answers;
   record.cube = game.CubeValue;
   if (choices.resign) {

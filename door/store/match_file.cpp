@@ -39,7 +39,7 @@ std::string MoveInPoints(Side mover, const PlayedMove& move) {
 }
 
 std::string RollEntry(Side mover, const TurnRecord& turn) {
-  std::string text = std::to_string(turn.high_die) + std::to_string(turn.low_die) + ":";
+  std::string text = std::to_string(turn.dice.Die2) + std::to_string(turn.dice.Die1) + ":";
   for (const PlayedMove& move : turn.moves) {
     text += ' ';
     text += MoveInPoints(mover, move);
@@ -91,7 +91,7 @@ bool ReplayTurn(GameRecord& game, const TurnRecord& turn, std::vector<Entry>& en
   if (game.Finished || game.TurnPlayer != NameOf(game, mover)) return false;
   const TurnAnswers answers = AnswersAsAsked(game, turn.answers);
   if (!AnswersFit(game, answers)) return false;
-  const Roll roll = Roll::Of(turn.low_die, turn.high_die);
+  const Roll roll = turn.dice;
   const std::optional<std::string> line = MoveLineOf(turn);
   // A turn written without a move or resignation had none to play (the
   // answers leave the board as it is).

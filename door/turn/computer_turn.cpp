@@ -55,7 +55,7 @@ void ShowComputerTurn(Session& session, const ComputerTurnPlayed& played) {
   const std::string& name = session.computer.name;
   const TurnOutcome& outcome = played.plan.outcome;
   const TurnRecord& record = outcome.record;
-  DrawBoard(door, played.game, FacesOf(Roll::Of(record.low_die, record.high_die)));
+  DrawBoard(door, played.game, FacesOf(record.dice));
   WriteLastTurn(door, played.game, record);
   const ChallengeAnswer answered = record.answers.to_challenge;
   // 18 board lines and the last turn: with the answer and the win below them

@@ -7,7 +7,7 @@
 namespace {
 
 TurnRecord Turn(char side, int high, int low, std::vector<PlayedMove> moves, TurnAnswers answers = {}, int cube = 1) {
-  return TurnRecord{"9/14/1992", side, high, low, std::move(moves), answers, cube};
+  return TurnRecord{"9/14/1992", side, Roll::Of(high, low), std::move(moves), answers, cube};
 }
 
 struct LineCase {
@@ -26,7 +26,7 @@ const LineCase kLines[] = {
      "9/14/1992 X 3-1 17-20 19-20 accepted:4 challenged"},
     {"DeclinedWithoutAMove", Turn('O', 5, 5, {}, {ChallengeAnswer::No, ChallengeAnswer::No}, 2),
      "9/14/1992 O 5-5 none declined"},
-    {"Resigned", TurnRecord{"9/14/1992", 'X', 5, 2, {}, {ChallengeAnswer::Yes, ChallengeAnswer::No}, 8, true},
+    {"Resigned", TurnRecord{"9/14/1992", 'X', Roll::Of(5, 2), {}, {ChallengeAnswer::Yes, ChallengeAnswer::No}, 8, true},
      "9/14/1992 X 5-2 resigned accepted:8"},
     {"OwnChallengeOnly", Turn('O', 2, 1, {{6, 4}, {4, 3}}, {ChallengeAnswer::NotAsked, ChallengeAnswer::Yes}, 2),
      "9/14/1992 O 2-1 6-4 4-3 challenged"},
@@ -103,7 +103,7 @@ TEST(LastTurnText, TellsTheRollLargerDieFirstAndTheMovesAsApplied) {
       {Turn('O', 6, 5, {}), "Last turn: BOB BROWN rolled 6-5 and had no move."},
       {Turn('X', 5, 3, {{kFromBar, 3}, {20, kBorneOff}}), "Last turn: BOB BROWN rolled 5-3 and moved b-3 20-h."},
       {Turn('X', 1, 1, {{1, 2}, {2, 3}, {3, 4}, {4, 5}}), "Last turn: BOB BROWN rolled 1-1 and moved 1-2 2-3 3-4 4-5."},
-      {TurnRecord{"9/14/1992", 'X', 5, 2, {}, {}, 1, true}, "Last turn: BOB BROWN resigned."},
+      {TurnRecord{"9/14/1992", 'X', Roll::Of(5, 2), {}, {}, 1, true}, "Last turn: BOB BROWN resigned."},
   };
   for (const auto& c : cases) EXPECT_EQ(LastTurnText(c.turn, "BOB BROWN"), c.text);
 }

@@ -31,7 +31,7 @@ class CommitTurnTest : public StoreTest {
     outcome.game.Finished = true;
     outcome.game.TurnPlayer.clear();
     outcome.game.board.HomeX = kPiecesPerSide;
-    outcome.record = TurnRecord{"9/15/1992", 'X', 6, 1, {{19, kBorneOff}}, {}, 1};
+    outcome.record = TurnRecord{"9/15/1992", 'X', Roll::Of(6, 1), {{19, kBorneOff}}, {}, 1};
     return outcome;
   }
 
