@@ -15,8 +15,9 @@
 //                  [--round R] [--check C] [--from FILE] --out FILE
 //
 // On this machine (15 cores shared with other builds, 8 threads used) it
-// plays 550 to 650 games a second: 2.4 million games in about an hour. The
-// shipped weights and the run that made them: door/engine/shipped_net.h.
+// plays 400 to 1,000 games a second as the load of the others comes and
+// goes: the shipped weights' 2,650,000 games took 70 minutes. The runs that
+// made them and their figures: door/engine/shipped_net.h.
 
 #include <algorithm>
 #include <atomic>

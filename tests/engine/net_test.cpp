@@ -128,7 +128,7 @@ TEST(NetEquity, AFinishedGameIsWorthWhatTheDoorCredits) {
 
 // FNV-1a of door/engine/net_weights.bin as committed: a change of the file
 // must change this line too (and the note in shipped_net.h).
-constexpr std::uint64_t kShippedChecksum = 0x11a9182da0ba402dULL;
+constexpr std::uint64_t kShippedChecksum = 0x08dbd4ad24f0c874ULL;
 
 TEST(ShippedNet, IsTheCommittedWeightsFile) {
   EXPECT_EQ(ShippedNetChecksum(), kShippedChecksum);
