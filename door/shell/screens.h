@@ -39,8 +39,13 @@ inline std::array<std::string, 8> TitleLines(std::string_view bbs_name) {
   constexpr std::size_t kInside = 77;
   std::array<std::string, 8> lines;
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = kTitleLines[i];
-  constexpr std::size_t kLongestName = 72;
-  std::string inside = CentredBbsName(ScreenBbsName(bbs_name, kLongestName), 30);
+  // A blank between the name and each border.
+  constexpr std::size_t kLongestName = kInside - 2;
+  const std::string name = ScreenBbsName(bbs_name, kLongestName);
+  // Centred where ours stands; a name too long for that keeps one blank
+  // before it (75 characters fill the box but for a blank on each side).
+  std::string inside = CentredBbsName(name, 30);
+  if (inside.size() == name.size()) inside = " " + name;
   inside.resize(kInside, ' ');
   lines[1] = std::string(kBorder) + inside + std::string(kBorder);
   return lines;

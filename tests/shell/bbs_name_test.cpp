@@ -27,10 +27,13 @@ struct NameCase {
 const std::vector<NameCase> kCases = {
     {"Ann's Place", kBorder + std::string(31, ' ') + "Ann's Place" + std::string(35, ' ') + kBorder,
      std::string(31, ' ') + "Ann's Place", "        Ann's Place Backgammon"},
-    // Cut: 72 characters between blanks in the box, 74 in the heading, 60
-    // before " Backgammon" (79 columns).
-    {kLong, kBorder + " " + kLong.substr(0, 72) + "    " + kBorder, kLong.substr(0, 74),
+    // Cut: 75 characters between a blank on each side in the box (77
+    // inside), 74 in the heading, 60 before " Backgammon" (79 columns).
+    {kLong, kBorder + " " + kLong.substr(0, 75) + " " + kBorder, kLong.substr(0, 74),
      "        " + kLong.substr(0, 60) + " Backgammon"},
+    // Too long to centre where our name stands: one blank before it still.
+    {std::string(73, 'M'), kBorder + " " + std::string(73, 'M') + "   " + kBorder, std::string(73, 'M'),
+     "        " + std::string(60, 'M') + " Backgammon"},
     {"BBSNameHere", kBorder + std::string(30, ' ') + "Hollerwick BBS" + std::string(33, ' ') + kBorder,
      std::string(30, ' ') + "Hollerwick BBS", "        Hollerwick BBS Backgammon"},
     {"", kBorder + std::string(30, ' ') + "Hollerwick BBS" + std::string(33, ' ') + kBorder,
