@@ -18,6 +18,10 @@ class ScreenPainter {
   // nothing changed.
   [[nodiscard]] std::string Paint(const ScreenBuffer& screen);
 
+  // The terminal shows something else now: the next Paint clears it and
+  // sends the whole screen.
+  void Restart() { started_ = false; }
+
  private:
   void Glyph(std::string& out, char glyph) const;
 

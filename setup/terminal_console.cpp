@@ -51,7 +51,9 @@ void Catch(int number, struct sigaction& saved, void (*handler)(int) = OnEndSign
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
+  // A resize, caught for the program's whole run, goes unnoticed by the
+  // calls it interrupts (the key wait's poll is woken all the same).
+  action.sa_flags = handler == OnResize ? SA_RESTART : 0;
   ::sigaction(number, &action, &saved);
 }
 
@@ -76,6 +78,7 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd, bool utf8)
   Catch(SIGINT, saved_int_);
   Catch(SIGTERM, saved_term_);
   Catch(SIGHUP, saved_hup_);
+  Catch(SIGWINCH, saved_winch_, OnResize);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &saved_pipe_);
@@ -112,6 +115,7 @@ void TerminalConsole::Restore() {
   ::sigaction(SIGTERM, &saved_term_, nullptr);
   ::sigaction(SIGHUP, &saved_hup_, nullptr);
   ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
+  ::sigaction(SIGWINCH, &saved_winch_, nullptr);
 }
 
 void TerminalConsole::Present() { Send(painter_.Paint(screen_)); }
@@ -140,11 +144,7 @@ void TerminalConsole::WaitForFullScreen() {
     return size && (size->first < ScreenBuffer::kColumns || size->second < ScreenBuffer::kRows);
   };
   if (!too_small(Size())) return;
-  struct ResizeWakes {
-    ResizeWakes() { Catch(SIGWINCH, saved, OnResize); }
-    ~ResizeWakes() { ::sigaction(SIGWINCH, &saved, nullptr); }
-    struct sigaction saved {};
-  } resize_wakes;
+  painter_.Restart();
   std::pair<int, int> shown{0, 0};
   for (auto size = Size(); too_small(size); size = Size()) {
     if (*size != shown) {
@@ -163,8 +163,10 @@ void TerminalConsole::WaitForFullScreen() {
 }
 
 char TerminalConsole::ReadKey() {
-  Present();
   for (;;) {
+    // A resize wakes the wait below and is looked at here.
+    WaitForFullScreen();
+    Present();
     if (auto key = decoder_.Next()) return *key;
     WaitAndFeed(decoder_.Pending() ? kSequenceWaitMs : -1);
   }

@@ -28,9 +28,11 @@ class TerminalConsole final : public ScreenConsole {
 
   // On a terminal smaller than 80 by 25, where the menu cannot be drawn
   // whole: says so and waits until it is made large enough (then returns,
-  // and the first screen is drawn on a cleared terminal) or Q or X is
-  // pressed (ConsoleClosed with exit code 0, the message left on screen).
-  // A terminal whose size is not known is taken as large enough.
+  // and the screen is drawn whole on a cleared terminal) or Q or X is
+  // pressed (ConsoleClosed with exit code 0, the message left on screen,
+  // nothing saved). A terminal whose size is not known is taken as large
+  // enough. Every key wait does the same first, so a terminal made smaller
+  // while the program runs is told so instead of being drawn on broken.
   void WaitForFullScreen();
 
   // The exit code for the end signal that arrived (a wait for the lock that
@@ -60,5 +62,5 @@ class TerminalConsole final : public ScreenConsole {
   // Left from WaitForFullScreen: the terminal keeps its message.
   bool left_too_small_ = false;
   struct sigaction saved_int_ {
-  }, saved_term_{}, saved_hup_{}, saved_pipe_{};
+  }, saved_term_{}, saved_hup_{}, saved_pipe_{}, saved_winch_{};
 };

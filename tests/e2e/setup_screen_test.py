@@ -268,6 +268,45 @@ class SetupScreenTest(unittest.TestCase):
         self.assert_ended(terminal, 0, 24)
         self.assertEqual(self.files(), ["Vellgame.ctl"])
 
+    def test_a_terminal_made_small_while_it_runs_is_told_so_and_gets_the_screen_whole_again(self):
+        self.write_lines("Vellgame.ctl", DEFAULT_LINES)
+        terminal = self.start()
+        terminal.wait_for("Selection:", 23)
+        terminal.resize(60, 20)
+        rows = terminal.wait_for("60 columns and 20 rows.", 3)
+        terminal.type("z")  # any key but Q or X: still waiting, nothing drawn
+        terminal.resize(70, 20)
+        rows = terminal.wait_for("70 columns and 20 rows.", 3)
+        self.assertEqual([r.rstrip() for r in rows[:5]], [
+            "vellsetup needs a terminal of at least", "80 columns and 25 rows; this one has",
+            "70 columns and 20 rows.", "Make it larger, or press Q to leave.", ""])
+        self.assertEqual([r.strip() for r in rows[5:20]], [""] * 15, "nothing else is drawn")
+        terminal.resize(80, 25)
+        rows = terminal.wait_for("Selection:", 23)
+        self.assertEqual([r.rstrip() for r in rows[:3]], ["", "", ""])
+        self.assertEqual([r.rstrip() for r in rows[3:21]], DEFAULT_MENU)
+        self.assertEqual(terminal.cursor(), (28, 23))
+
+        # In the middle of a line typed into an editor's box.
+        terminal.type("3")
+        terminal.wait_for("BBS Name:", 10)
+        terminal.type("My")
+        terminal.wait_for("BBS Name: My", 10)
+        terminal.resize(80, 24)
+        terminal.wait_for("80 columns and 24 rows.", 3)
+        terminal.resize(80, 25)
+        rows = terminal.wait_for("BBS Name: My", 10)
+        self.assertEqual(rows[3].rstrip(), DEFAULT_MENU[0])
+        self.assertEqual(rows[5][9:].rstrip(), " Enter your BBS name that the users will see at")
+        self.assertEqual(rows[11].rstrip(), DEFAULT_MENU[8])
+        self.assertEqual(terminal.cursor(), (32, 10))
+        terminal.type("Board")
+        terminal.enter()
+        terminal.wait_for("BBS name: MyBoard", 6)
+        terminal.type("q")
+        self.assert_ended(terminal, 0, 24)
+        self.assertEqual(self.read_lines("Vellgame.ctl")[2], "BBSNAME MyBoard")
+
     def test_q_at_a_small_terminal_leaves_the_message_and_writes_nothing(self):
         self.write_lines("Vellgame.ctl", DEFAULT_LINES)
         terminal = self.start(size=(60, 20))
