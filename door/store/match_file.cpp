@@ -135,6 +135,10 @@ std::vector<std::string> MoveLines(const std::vector<Entry>& entries) {
   };
   for (const Entry& entry : entries) {
     if (entry.text.starts_with("Wins ")) {
+      // X's take of O's double, when O resigns: gnubg reads a line that
+      // ends inside the left column as one more double of O's, so the
+      // take's line runs out to the right column, empty.
+      if (open && left == "Takes") left = Padded(left, kColumnWidth) + " ";
       close_line();
       const std::size_t column = entry.side == kSideX ? kNumberWidth + 1 : kNumberWidth + kColumnWidth + 1;
       lines.push_back(std::string(column, ' ') + entry.text);

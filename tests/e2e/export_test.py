@@ -96,9 +96,12 @@ class PlayedGame:
     (O): after every turn the game file, the dice, the moves typed and the
     doubling answers are kept."""
 
-    def __init__(self, data, seed, resign_at=None):
+    def __init__(self, data, seed, resign_at=None, accept_then_resign=False):
         self.data = data
         self.resign_at = resign_at  # the turn at which the mover resigns
+        # The turn before the resignation challenges, and the resigner
+        # accepts it first.
+        self.accept_then_resign = accept_then_resign
         self.resigned = False
         self.rng = random.Random(seed)
         self.ann, self.bob = Caller(data, "Ann Lee"), Caller(data, "Bob Ray")
@@ -146,8 +149,12 @@ class PlayedGame:
         mover = self.ann if before[2] == self.ann.name else self.bob
         cube, pending = int(before[5]), before[6] == "True" and int(before[5]) <= 32
         accept = pending and self.rng.random() < 0.6
+        challenge_wanted = self.rng.random() < 0.25
+        if self.accept_then_resign:
+            accept = pending and len(self.turns) + 1 >= self.resign_at
+            challenge_wanted = len(self.turns) + 2 == self.resign_at
         cube_after = cube * 2 if accept else cube
-        challenge = cube_after <= 32 and self.rng.random() < 0.25
+        challenge = cube_after <= 32 and challenge_wanted
         kept = self.no_move_roll(before, mover) if want_no_move else None
         if kept:
             # The turn without a move: its dice kept as after a visit broken off.
@@ -236,8 +243,9 @@ class ExportReadByGnubg(unittest.TestCase):
                 at += 2
                 cube *= 2
             if picked is None:
-                # The resignation, before the roll as gnubg has it.
-                self.assertEqual((read["records"][-1]["action"], read["records"][-1]["player"]), ("resign", side))
+                # The resignation, before the roll as gnubg has it (right
+                # after the take, with no other double between).
+                self.assertEqual([(r["action"], r["player"]) for r in read["records"][at:]], [("resign", side)])
                 self.assertEqual(cube, int(after[5]))
                 continue
             record = read["records"][at]
@@ -280,8 +288,16 @@ class ExportReadByGnubg(unittest.TestCase):
         self.assertEqual(features, {"accepted", "declined", "no move"})
 
     def test_a_resigned_game_reads_in_gnubg_as_a_resignation_of_the_doors_points(self):
-        game = PlayedGame(self.data, 7, resign_at=12).play()
+        # X resigns at turn 12, O at 13 (O moves first).
+        for resign_at, accept_then_resign in ((12, False), (12, True), (13, True)):
+            with self.subTest(resign_at=resign_at, accept_then_resign=accept_then_resign):
+                self.check_resigned_game(PlayedGame(self.data, 7, resign_at, accept_then_resign).play())
+            shutil.rmtree(self.data)
+            self.data = make_data_dir()
+
+    def check_resigned_game(self, game):
         self.assertTrue(game.resigned)
+        self.assertEqual(game.turns[-1][4], game.accept_then_resign)
         mover = game.turns[-1][0]
         opponent = game.bob if mover is game.ann else game.ann
         final = game.turns[-1][2]

@@ -62,7 +62,7 @@ TEST(ReplayHistory, AResignationIsTheDiceAloneAndTheOpponentsWin) {
   const std::vector<std::string> lines = SplitLines(replayed.match_file);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
             (std::vector<std::string>{"  5) 52: 25/23                    Doubles => 4",
-                                      "  6) Takes", "      Wins 8 points", ""}));
+                                      "  6) Takes                        ", "      Wins 8 points", ""}));
 }
 
 TEST(ReplayHistory, NamesAreWrittenWithoutControlCharacters) {
