@@ -47,9 +47,12 @@ class KitStartError : public std::runtime_error {
 
 // Opens the call. arguments are the command line without the program name.
 // files is the door's working directory (control file and drop files are
-// found there unless the command line names another place).
+// found there unless the command line names another place). With
+// no_local_screen a local call is the terminal on standard input/output as
+// it is, as a drop file's caller there: no screen drawn, no status line.
 [[nodiscard]] std::unique_ptr<KitCall> DoorStart(std::string_view control_file,
-                                                 const std::vector<std::string>& arguments, const DataDir& files);
+                                                 const std::vector<std::string>& arguments, const DataDir& files,
+                                                 bool no_local_screen = false);
 
 // Shows a KitStartError as the kit does (bells, the line, the wait).
 void ReportKitStartError(const KitStartError& error);

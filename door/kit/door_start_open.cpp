@@ -29,11 +29,14 @@ std::string AskOnTerminal(std::string_view prompt) {
 }  // namespace
 
 std::unique_ptr<KitCall> DoorStart(std::string_view control_file, const std::vector<std::string>& arguments,
-                                   const DataDir& files) {
+                                   const DataDir& files, bool no_local_screen) {
   StartEnvironment environment;
   environment.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
   environment.ask_local_name = AskOnTerminal;
   CallPlan plan = PlanCall(control_file, arguments, files, environment);
+  if (no_local_screen && plan.channel.kind == ChannelRequest::Kind::Local) {
+    plan.channel.kind = ChannelRequest::Kind::Stdio;
+  }
 
   auto call = std::make_unique<KitCall>();
   try {

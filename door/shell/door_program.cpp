@@ -189,7 +189,8 @@ int RunDoorProgram(int argc, char** argv) {
   const DataDir files(".");
   std::unique_ptr<KitCall> call;
   try {
-    call = DoorStart(kControlFile, options.kit_arguments, files);
+    // The log-on line goes out as it is: no local screen drawn around it.
+    call = DoorStart(kControlFile, options.kit_arguments, files, options.waiting);
   } catch (const KitStartError& error) {
     ReportKitStartError(error);
     return error.ExitCode();

@@ -60,6 +60,22 @@ class WaitingAtLogOn(unittest.TestCase):
     def test_a_waiting_computer_turn_is_not_played(self):
         self.assertEqual(self.log_on(ANN, ["--computer"]), b"Backgammon: it is your turn in games 1, 3 and 12.\r\n")
 
+    def test_a_local_log_on_gets_the_name_question_and_the_line_and_no_screen(self):
+        control = os.path.join(self.data, "Vellgame.ctl")
+        with open(control, "rb") as f:
+            lines = f.read()
+        for name, arguments, bbs_type in (("/L", ["/L"], b"DOORSYS"), ("BBSTYPE LOCAL", [], b"LOCAL")):
+            with self.subTest(name):
+                with open(control, "wb") as f:
+                    f.write(lines.replace(b"BBSTYPE DOORSYS", b"BBSTYPE " + bbs_type))
+                before = snapshot(self.data)
+                result = subprocess.run([VELLGAME, "--waiting", *arguments], cwd=self.data, input=b"Ann Lee\n",
+                                        capture_output=True, timeout=30)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertEqual(result.stdout, b"Your name (Enter alone for the sysop): "
+                                 b"Backgammon: it is your turn in games 1, 3 and 12.\r\n")
+                self.assertEqual(snapshot(self.data), before)
+
     def test_a_run_time_error_goes_to_standard_error_and_not_to_the_caller(self):
         os.remove(os.path.join(self.data, "Vellgame.gam"))
         drop = write_door_sys(self.data, ANN)
