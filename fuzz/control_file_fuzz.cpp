@@ -12,7 +12,7 @@
 #include "common/text_file.h"
 #include "door/kit/door_start.h"
 #include "door/kit/kit_control.h"
-#include "door/shell/read_limits.h"
+#include "door/store/read_limits.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -22,7 +22,7 @@
 #include "door/shell/door_usage.h"
 #include "door/shell/game_maintenance.h"
 #include "door/shell/main_menu.h"
-#include "door/shell/read_limits.h"
+#include "door/store/read_limits.h"
 #include "door/shell/scan_status.h"
 #include "door/shell/screens.h"
 #include "door/shell/waiting_notice.h"

@@ -1,4 +1,4 @@
-#include "door/shell/read_limits.h"
+#include "door/store/read_limits.h"
 
 #include "common/control_settings.h"
 

@@ -1,4 +1,5 @@
-// The door's two game limits from the control file.
+// The door's two game limits from the control file, read by the data
+// library like the other data files.
 #pragma once
 
 #include <cstdint>
