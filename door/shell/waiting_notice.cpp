@@ -1,6 +1,6 @@
 #include "door/shell/waiting_notice.h"
 
-#include "door/store/status_scan.h"
+#include "door/store/game_changes.h"
 
 std::string WaitingNotice(const std::vector<int>& games) {
   if (games.empty()) return {};

@@ -1,5 +1,6 @@
 #include "door/store/game_changes.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "common/run_time_error.h"
@@ -68,6 +69,17 @@ bool GameFileIsThere(const DataDir& files, int game_number) { return files.Exist
 GameScan ReadGames(const DataDir& files) {
   const DataDirLock lock = LockForReading(files);
   return ScanGames(files);
+}
+
+std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name) {
+  const GameScan scan = ReadGames(files);
+  std::vector<int> numbers;
+  for (const auto& [number, head] : scan.games) {
+    if (head.TurnPlayer == player_name) numbers.push_back(DecimalNumber16(number));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
 }
 
 PlayerStatus ReadPlayerStatus(const DataDir& files, const std::string& player_name) {

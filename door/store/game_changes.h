@@ -35,6 +35,11 @@
 // The index and every listed game's head, as one picture (the reading lock).
 [[nodiscard]] GameScan ReadGames(const DataDir& files);
 
+// The numbers of the games whose turn is the player's, ascending (the "It
+// Is Your Turn In" list of the menu), read under the reading lock; no file
+// is changed and no waiting computer turn is played.
+[[nodiscard]] std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name);
+
 // What the main menu shows of the player: the games and the player's score.
 struct PlayerStatus {
   GameScan games;

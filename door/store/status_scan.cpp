@@ -1,12 +1,9 @@
 #include "door/store/status_scan.h"
 
-#include <algorithm>
-
 #include "common/run_time_error.h"
 #include "common/text.h"
 #include "door/store/game_index.h"
 #include "door/store/score_file.h"
-#include "door/store/store_lock.h"
 
 namespace {
 
@@ -76,21 +73,6 @@ StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name) {
     if (head.PlayerO.empty()) Append(status.NeedPlayersList, " " + number);
   }
   return status;
-}
-
-std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name) {
-  GameScan scan;
-  {
-    const DataDirLock lock = LockForReading(files);
-    scan = ScanGames(files);
-  }
-  std::vector<int> numbers;
-  for (const auto& [number, head] : scan.games) {
-    if (head.TurnPlayer == player_name) numbers.push_back(DecimalNumber16(number));
-  }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  return numbers;
 }
 
 std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name) {

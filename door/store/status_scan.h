@@ -60,11 +60,6 @@ struct GameScan {
 // The summary of a scan for the player.
 [[nodiscard]] StatusSummary SummaryFor(const GameScan& scan, const std::string& player_name);
 
-// The numbers of the games whose turn is the player's, ascending (the "It
-// Is Your Turn In" list of the menu), read under the reading lock; no file
-// is changed and no waiting computer turn is played.
-[[nodiscard]] std::vector<int> GamesOnTurn(const DataDir& files, const std::string& player_name);
-
 // The player's score in the score file's lines (name line, score line, ...):
 // the last pair with the name wins; 0 when there is none.
 [[nodiscard]] std::int32_t ScoreOf(const std::vector<std::string>& score_lines, const std::string& player_name);
